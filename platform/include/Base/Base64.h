@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "Base/BaseDefs.h"
+
+namespace Public {
+namespace Base {
+
+// Base64 with the standard alphabet and '=' padding.
+class BASE_API Base64 {
+public:
+    static std::string encode(const std::string& bytes);
+    // Skips white space; stops at '=' or at the first character outside the alphabet and returns
+    // the bytes decoded up to there.
+    static std::string decode(const std::string& text);
+};
+
+}  // namespace Base
+}  // namespace Public

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Base/BaseDefs.h"
+#include "Base/Value.h"
+
+namespace Public {
+namespace Base {
+
+enum LOG_Level {
+    LOG_Level_NONE = 0,
+    LOG_Level_FATAL = 1,
+    LOG_Level_ERROR = 2,
+    LOG_Level_WARN = 3,
+    LOG_Level_INFO = 4,
+    LOG_Level_DEBUG = 5
+};
+
+// Writes one log line. The printf-like placeholders of `format` ("%s", "%d", "%llu", "%08x", ...)
+// are replaced in order by the texts of `values` (Value::toString); "%%" gives "%"; a placeholder
+// left without a value stays as written.
+BASE_API void printer(LOG_Level level, const char* file, const char* function, int line, const char* format,
+                      const std::vector<Value>& values);
+BASE_API void printer(LOG_Level level, const char* file, const char* function, int line, const char* format,
+                      std::initializer_list<Value> values);
+
+// Receives every line written by printer, with the placeholders filled.
+using PrinterSink =
+    std::function<void(LOG_Level level, const char* file, const char* function, int line, const std::string& text)>;
+
+// Installs a sink and returns the previous one (empty while the default sink was in place).
+// An empty sink restores the default, which writes "[LEVEL] file:line function: text" to stderr.
+BASE_API PrinterSink setPrinterSink(PrinterSink sink);
+
+}  // namespace Base
+}  // namespace Public

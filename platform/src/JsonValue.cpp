@@ -1,0 +1,546 @@
+#include "Base/JsonValue.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include "ValueAccess.h"
+
+namespace Public {
+namespace Base {
+
+namespace {
+
+constexpr size_t kNotFound = static_cast<size_t>(-1);
+// Objects with at least this many members get a hash index; smaller ones are scanned.
+constexpr size_t kIndexedSize = 8;
+
+using Array = std::vector<JsonValue>;
+
+struct Member {
+    std::string key;
+    JsonValue value;
+
+    Member(const char* k, size_t len) : key(k, len) {}
+    Member(std::string&& k, JsonValue&& v) : key(std::move(k)), value(std::move(v)) {}
+};
+
+inline uint32_t hashKey(const char* k, size_t len) {
+    uint32_t h = 2166136261u;
+    for (size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(k[i])) * 16777619u;
+    return h;
+}
+
+inline bool sameKey(const std::string& key, const char* k, size_t len) {
+    return key.size() == len && (len == 0 || memcmp(key.data(), k, len) == 0);
+}
+
+// Members in insertion order. `next` is the member after the last one found: lookups that follow
+// the insertion order hit it at the first compare. Objects of kIndexedSize members or more also
+// keep an open-addressing index: each slot holds the key's hash (high half) and the member's
+// position + 1 (low half; 0 marks an empty slot).
+struct Object {
+    std::vector<Member> members;
+    uint64_t* slots = nullptr;
+    uint32_t mask = 0;  // slot count - 1 while indexed
+    mutable std::atomic<uint32_t> next{0};
+
+    Object() = default;
+    Object(const Object& other) : members(other.members), mask(other.mask) {
+        if (other.slots != nullptr) {
+            slots = new uint64_t[static_cast<size_t>(mask) + 1];
+            memcpy(slots, other.slots, (static_cast<size_t>(mask) + 1) * sizeof(uint64_t));
+        }
+    }
+    Object(Object&& other) noexcept
+        : members(std::move(other.members)), slots(other.slots), mask(other.mask),
+          next(other.next.load(std::memory_order_relaxed)) {
+        other.slots = nullptr;
+        other.mask = 0;
+        other.members.clear();
+    }
+    Object& operator=(const Object&) = delete;
+    ~Object() { delete[] slots; }
+
+    size_t find(const char* k, size_t len, uint32_t hash) const {
+        const size_t n = members.size();
+        if (n == 0) return kNotFound;
+        size_t hint = next.load(std::memory_order_relaxed);
+        if (hint >= n) hint = 0;
+        if (sameKey(members[hint].key, k, len)) return hit(hint);
+        if (slots != nullptr) {
+            for (size_t pos = hash & mask;; pos = (pos + 1) & mask) {
+                const uint64_t slot = slots[pos];
+                if (slot == 0) return kNotFound;
+                if (static_cast<uint32_t>(slot >> 32) == hash) {
+                    const size_t i = static_cast<uint32_t>(slot) - 1;
+                    if (sameKey(members[i].key, k, len)) return hit(i);
+                }
+            }
+        }
+        for (size_t i = 0; i < n; ++i)
+            if (i != hint && sameKey(members[i].key, k, len)) return hit(i);
+        return kNotFound;
+    }
+    size_t find(const char* k, size_t len) const {
+        return find(k, len, slots != nullptr ? hashKey(k, len) : 0);
+    }
+
+    size_t hit(size_t i) const {
+        next.store(static_cast<uint32_t>(i + 1), std::memory_order_relaxed);
+        return i;
+    }
+
+    // Adds the slot of the member just appended; (re)builds the index when due.
+    void indexLast(uint32_t hash) {
+        const size_t n = members.size();
+        if (slots == nullptr) {
+            if (n >= kIndexedSize) rebuild(n);
+            return;
+        }
+        if (n * 2 > static_cast<size_t>(mask) + 1) {
+            rebuild(n);
+            return;
+        }
+        place(hash, n - 1);
+    }
+    void place(uint32_t hash, size_t i) {
+        size_t pos = hash & mask;
+        while (slots[pos] != 0) pos = (pos + 1) & mask;
+        slots[pos] = (static_cast<uint64_t>(hash) << 32) | static_cast<uint64_t>(i + 1);
+    }
+    void rebuild(size_t n) {
+        size_t count = 16;
+        while (count < n * 2) count *= 2;
+        delete[] slots;
+        slots = new uint64_t[count]();
+        mask = static_cast<uint32_t>(count - 1);
+        for (size_t i = 0; i < n; ++i) place(hashKey(members[i].key.data(), members[i].key.size()), i);
+    }
+
+    // The member under the key, created (null) when missing.
+    JsonValue& at(const char* k, size_t len) {
+        const uint32_t hash = (slots != nullptr || members.size() + 1 >= kIndexedSize) ? hashKey(k, len) : 0;
+        const size_t i = find(k, len, hash);
+        if (i != kNotFound) return members[i].value;
+        if (members.capacity() == 0) members.reserve(4);
+        members.emplace_back(k, len);
+        indexLast(hash);
+        next.store(static_cast<uint32_t>(members.size()), std::memory_order_relaxed);
+        return members.back().value;
+    }
+
+    // Stores a parsed member; a repeated key keeps its first position and takes the later value.
+    JsonValue& put(std::string&& key, JsonValue&& value) {
+        const uint32_t hash =
+            (slots != nullptr || members.size() + 1 >= kIndexedSize) ? hashKey(key.data(), key.size()) : 0;
+        const size_t i = find(key.data(), key.size(), hash);
+        if (i != kNotFound) {
+            members[i].value = std::move(value);
+            return members[i].value;
+        }
+        if (members.capacity() == 0) members.reserve(4);
+        members.emplace_back(std::move(key), std::move(value));
+        indexLast(hash);
+        next.store(static_cast<uint32_t>(members.size()), std::memory_order_relaxed);
+        return members.back().value;
+    }
+};
+
+static_assert(sizeof(Value) <= 40 && alignof(Value) <= 8, "a Value must fit the storage of a JsonValue");
+static_assert(sizeof(Array) <= 40 && alignof(Array) <= 8, "an array must fit the storage of a JsonValue");
+static_assert(sizeof(Object) <= 40 && alignof(Object) <= 8, "an object must fit the storage of a JsonValue");
+
+const JsonValue& nullJson() {
+    static const JsonValue null;
+    return null;
+}
+
+}  // namespace
+
+struct JsonAccess {
+    static Value& scalar(JsonValue& v) { return *std::launder(reinterpret_cast<Value*>(v.storage_)); }
+    static const Value& scalar(const JsonValue& v) {
+        return *std::launder(reinterpret_cast<const Value*>(v.storage_));
+    }
+    static Array& array(JsonValue& v) { return *std::launder(reinterpret_cast<Array*>(v.storage_)); }
+    static const Array& array(const JsonValue& v) { return *std::launder(reinterpret_cast<const Array*>(v.storage_)); }
+    static Object& object(JsonValue& v) { return *std::launder(reinterpret_cast<Object*>(v.storage_)); }
+    static const Object& object(const JsonValue& v) {
+        return *std::launder(reinterpret_cast<const Object*>(v.storage_));
+    }
+    static bool holdsScalar(const JsonValue& v) { return v.holdsScalar(); }
+
+    static void destroy(JsonValue& v) {
+        if (v.holdsScalar())
+            scalar(v).~Value();
+        else if (v.type_ == JsonValue::arrayValue)
+            array(v).~Array();
+        else if (v.type_ == JsonValue::objectValue)
+            object(v).~Object();
+        v.type_ = JsonValue::nullValue;
+    }
+
+    // Moves the contents of `from` into `to`, which holds nothing; `from` is left null.
+    static void relocate(JsonValue& to, JsonValue& from) noexcept {
+        to.type_ = from.type_;
+        if (from.holdsScalar())
+            new (to.storage_) Value(std::move(scalar(from)));
+        else if (from.type_ == JsonValue::arrayValue)
+            new (to.storage_) Array(std::move(array(from)));
+        else if (from.type_ == JsonValue::objectValue)
+            new (to.storage_) Object(std::move(object(from)));
+        destroy(from);
+    }
+
+    static void becomeObject(JsonValue& v) {
+        if (v.type_ == JsonValue::objectValue) return;
+        destroy(v);
+        new (v.storage_) Object();
+        v.type_ = JsonValue::objectValue;
+    }
+    static void becomeArray(JsonValue& v) {
+        if (v.type_ == JsonValue::arrayValue) return;
+        destroy(v);
+        new (v.storage_) Array();
+        v.type_ = JsonValue::arrayValue;
+    }
+
+    static JsonValue& appendTo(JsonValue& v, JsonValue&& element) {
+        becomeArray(v);
+        Array& a = array(v);
+        if (a.capacity() == 0) a.reserve(4);
+        a.push_back(std::move(element));
+        return a.back();
+    }
+
+    static JsonValue::ValueType typeOf(const Value& scalar) {
+        switch (scalar.type()) {
+            case Value::Type_String: return JsonValue::stringValue;
+            case Value::Type_Int: return JsonValue::intValue;
+            case Value::Type_Uint: return JsonValue::uintValue;
+            case Value::Type_Double: return JsonValue::realValue;
+            case Value::Type_Bool: return JsonValue::booleanValue;
+            default: return JsonValue::nullValue;
+        }
+    }
+    static void setScalar(JsonValue& v, Value&& scalar) {
+        v.type_ = typeOf(scalar);
+        if (v.type_ != JsonValue::nullValue) new (v.storage_) Value(std::move(scalar));
+    }
+
+    static bool equal(const JsonValue& a, const JsonValue& b);
+
+    template <class Writer>
+    static void write(Writer& w, const JsonValue& v);
+
+    static bool parse(const std::string& text, JsonValue& out);
+};
+
+JsonValue::JsonValue(ValueType type) : type_(nullValue) {
+    switch (type) {
+        case intValue: JsonAccess::setScalar(*this, Value(static_cast<int64_t>(0))); break;
+        case uintValue: JsonAccess::setScalar(*this, Value(static_cast<uint64_t>(0))); break;
+        case realValue: JsonAccess::setScalar(*this, Value(0.0)); break;
+        case stringValue: JsonAccess::setScalar(*this, Value(std::string())); break;
+        case booleanValue: JsonAccess::setScalar(*this, Value(false)); break;
+        case arrayValue: JsonAccess::becomeArray(*this); break;
+        case objectValue: JsonAccess::becomeObject(*this); break;
+        default: break;
+    }
+}
+
+JsonValue::JsonValue(const Value& value) : type_(nullValue) { JsonAccess::setScalar(*this, Value(value)); }
+JsonValue::JsonValue(Value&& value) noexcept : type_(nullValue) { JsonAccess::setScalar(*this, std::move(value)); }
+
+JsonValue::JsonValue(const JsonValue& other) : type_(other.type_) {
+    if (other.holdsScalar())
+        new (storage_) Value(JsonAccess::scalar(other));
+    else if (type_ == arrayValue)
+        new (storage_) Array(JsonAccess::array(other));
+    else if (type_ == objectValue)
+        new (storage_) Object(JsonAccess::object(other));
+}
+
+JsonValue::JsonValue(JsonValue&& other) noexcept : type_(nullValue) { JsonAccess::relocate(*this, other); }
+
+JsonValue& JsonValue::operator=(const JsonValue& other) {
+    if (this == &other) return *this;
+    JsonValue copy(other);  // `other` may live inside this value
+    JsonAccess::destroy(*this);
+    JsonAccess::relocate(*this, copy);
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
+    if (this == &other) return *this;
+    if (holdsScalar() && other.holdsScalar()) {
+        JsonAccess::scalar(*this) = std::move(JsonAccess::scalar(other));
+        type_ = other.type_;
+        JsonAccess::destroy(other);
+        return *this;
+    }
+    JsonValue taken(std::move(other));  // `other` may live inside this value
+    JsonAccess::destroy(*this);
+    JsonAccess::relocate(*this, taken);
+    return *this;
+}
+
+JsonValue::~JsonValue() { JsonAccess::destroy(*this); }
+
+const Value* JsonValue::emptyScalar() {
+    static const Value empty;
+    return &empty;
+}
+
+size_t JsonValue::size() const {
+    if (type_ == arrayValue) return JsonAccess::array(*this).size();
+    if (type_ == objectValue) return JsonAccess::object(*this).members.size();
+    return 0;
+}
+
+JsonValue& JsonValue::operator[](const std::string& key) {
+    JsonAccess::becomeObject(*this);
+    return JsonAccess::object(*this).at(key.data(), key.size());
+}
+
+JsonValue& JsonValue::operator[](const char* key) {
+    if (key == nullptr) key = "";
+    JsonAccess::becomeObject(*this);
+    return JsonAccess::object(*this).at(key, strlen(key));
+}
+
+const JsonValue& JsonValue::operator[](const std::string& key) const {
+    if (type_ != objectValue) return nullJson();
+    const Object& o = JsonAccess::object(*this);
+    const size_t i = o.find(key.data(), key.size());
+    return i == kNotFound ? nullJson() : o.members[i].value;
+}
+
+const JsonValue& JsonValue::operator[](const char* key) const {
+    if (type_ != objectValue || key == nullptr) return nullJson();
+    const Object& o = JsonAccess::object(*this);
+    const size_t i = o.find(key, strlen(key));
+    return i == kNotFound ? nullJson() : o.members[i].value;
+}
+
+const JsonValue& JsonValue::operator[](size_t index) const {
+    if (type_ != arrayValue) return nullJson();
+    const Array& a = JsonAccess::array(*this);
+    return index < a.size() ? a[index] : nullJson();
+}
+
+JsonValue& JsonValue::append(const JsonValue& value) {
+    JsonValue copy(value);  // `value` may live inside this array
+    return JsonAccess::appendTo(*this, std::move(copy));
+}
+
+JsonValue& JsonValue::append(JsonValue&& value) {
+    JsonValue taken(std::move(value));
+    return JsonAccess::appendTo(*this, std::move(taken));
+}
+
+bool JsonValue::isMember(const std::string& key) const {
+    return type_ == objectValue && JsonAccess::object(*this).find(key.data(), key.size()) != kNotFound;
+}
+
+std::vector<std::string> JsonValue::memberNames() const {
+    std::vector<std::string> names;
+    if (type_ != objectValue) return names;
+    const Object& o = JsonAccess::object(*this);
+    names.reserve(o.members.size());
+    for (const Member& m : o.members) names.push_back(m.key);
+    return names;
+}
+
+bool JsonAccess::equal(const JsonValue& a, const JsonValue& b) {
+    const int ta = a.type_, tb = b.type_;
+    const bool aInt = ta == JsonValue::intValue || ta == JsonValue::uintValue;
+    const bool bInt = tb == JsonValue::intValue || tb == JsonValue::uintValue;
+    if (aInt && bInt) {
+        const Value& x = scalar(a);
+        const Value& y = scalar(b);
+        if (ta == tb) return ValueAccess::uint64(x) == ValueAccess::uint64(y);
+        // One signed, one unsigned: equal only when the signed one is not negative.
+        const int64_t s = ta == JsonValue::intValue ? ValueAccess::int64(x) : ValueAccess::int64(y);
+        const uint64_t u = ta == JsonValue::uintValue ? ValueAccess::uint64(x) : ValueAccess::uint64(y);
+        return s >= 0 && static_cast<uint64_t>(s) == u;
+    }
+    if (ta != tb) return false;
+    switch (ta) {
+        case JsonValue::nullValue: return true;
+        case JsonValue::realValue: return ValueAccess::real(scalar(a)) == ValueAccess::real(scalar(b));
+        case JsonValue::booleanValue: return ValueAccess::flag(scalar(a)) == ValueAccess::flag(scalar(b));
+        case JsonValue::stringValue: return ValueAccess::text(scalar(a)) == ValueAccess::text(scalar(b));
+        case JsonValue::arrayValue: {
+            const Array& x = array(a);
+            const Array& y = array(b);
+            if (x.size() != y.size()) return false;
+            for (size_t i = 0; i < x.size(); ++i)
+                if (!equal(x[i], y[i])) return false;
+            return true;
+        }
+        case JsonValue::objectValue: {
+            const Object& x = object(a);
+            const Object& y = object(b);
+            if (x.members.size() != y.members.size()) return false;
+            for (const Member& m : x.members) {
+                const size_t i = y.find(m.key.data(), m.key.size());
+                if (i == kNotFound || !equal(m.value, y.members[i].value)) return false;
+            }
+            return true;
+        }
+        default: return false;
+    }
+}
+
+bool JsonValue::operator==(const JsonValue& other) const { return JsonAccess::equal(*this, other); }
+
+// ---- text ----------------------------------------------------------------------------------------
+
+template <class Writer>
+void JsonAccess::write(Writer& w, const JsonValue& v) {
+    switch (v.type_) {
+        case JsonValue::intValue: w.Int64(ValueAccess::int64(scalar(v))); break;
+        case JsonValue::uintValue: w.Uint64(ValueAccess::uint64(scalar(v))); break;
+        case JsonValue::realValue: {
+            const double d = ValueAccess::real(scalar(v));
+            if (std::isfinite(d))
+                w.Double(d);
+            else
+                w.Null();
+            break;
+        }
+        case JsonValue::stringValue: {
+            const std::string& s = ValueAccess::text(scalar(v));
+            w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+            break;
+        }
+        case JsonValue::booleanValue: w.Bool(ValueAccess::flag(scalar(v))); break;
+        case JsonValue::arrayValue: {
+            const Array& a = array(v);
+            w.StartArray();
+            for (const JsonValue& e : a) write(w, e);
+            w.EndArray(static_cast<rapidjson::SizeType>(a.size()));
+            break;
+        }
+        case JsonValue::objectValue: {
+            const Object& o = object(v);
+            w.StartObject();
+            for (const Member& m : o.members) {
+                w.Key(m.key.data(), static_cast<rapidjson::SizeType>(m.key.size()));
+                write(w, m.value);
+            }
+            w.EndObject(static_cast<rapidjson::SizeType>(o.members.size()));
+            break;
+        }
+        default: w.Null(); break;
+    }
+}
+
+std::string JsonValue::toString() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    JsonAccess::write(writer, *this);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string JsonValue::toStyledString() const {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    writer.SetIndent(' ', 4);
+    JsonAccess::write(writer, *this);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+namespace {
+
+// Builds the value tree from the reader's events. `open` holds the arrays and objects not yet
+// closed; each is the last element or member of the one below it, so appending to the innermost
+// never moves the others.
+struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
+    JsonValue root;
+    std::vector<JsonValue*> open;
+    std::string key;
+    bool hasRoot = false;
+
+    JsonValue* add(JsonValue&& v) {
+        if (open.empty()) {
+            root = std::move(v);
+            hasRoot = true;
+            return &root;
+        }
+        JsonValue& parent = *open.back();
+        if (parent.type() == JsonValue::arrayValue) return &JsonAccess::appendTo(parent, std::move(v));
+        return &JsonAccess::object(parent).put(std::move(key), std::move(v));
+    }
+    bool scalar(Value&& v) {
+        add(JsonValue(std::move(v)));
+        return true;
+    }
+
+    bool Null() {
+        add(JsonValue());
+        return true;
+    }
+    bool Bool(bool b) { return scalar(Value(b)); }
+    bool Int(int i) { return scalar(Value(static_cast<int64_t>(i))); }
+    bool Uint(unsigned u) { return scalar(Value(static_cast<int64_t>(u))); }
+    bool Int64(int64_t i) { return scalar(Value(i)); }
+    bool Uint64(uint64_t u) {
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return scalar(Value(static_cast<int64_t>(u)));
+        return scalar(Value(u));
+    }
+    bool Double(double d) { return scalar(Value(d)); }
+    bool String(const char* s, rapidjson::SizeType len, bool) { return scalar(Value(std::string(s, len))); }
+    bool Key(const char* s, rapidjson::SizeType len, bool) {
+        key.assign(s, len);
+        return true;
+    }
+    bool start(JsonValue::ValueType type) {
+        if (open.size() >= static_cast<size_t>(JsonValue::kMaxDepth)) return false;
+        open.push_back(add(JsonValue(type)));
+        return true;
+    }
+    bool StartObject() { return start(JsonValue::objectValue); }
+    bool StartArray() { return start(JsonValue::arrayValue); }
+    bool EndObject(rapidjson::SizeType) {
+        open.pop_back();
+        return true;
+    }
+    bool EndArray(rapidjson::SizeType) {
+        open.pop_back();
+        return true;
+    }
+};
+
+}  // namespace
+
+bool JsonAccess::parse(const std::string& text, JsonValue& out) {
+    TreeBuilder builder;
+    builder.open.reserve(16);
+    rapidjson::Reader reader;
+    rapidjson::StringStream input(text.c_str());
+    const rapidjson::ParseResult ok =
+        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(input, builder);
+    // A NUL byte inside the text ends the reader's input early: such a text is not JSON.
+    if (!ok || !builder.hasRoot || input.Tell() != text.size()) {
+        out = JsonValue();
+        return false;
+    }
+    out = std::move(builder.root);
+    return true;
+}
+
+bool JsonValue::parse(const std::string& text, JsonValue& out) { return JsonAccess::parse(text, out); }
+
+}  // namespace Base
+}  // namespace Public

@@ -1,0 +1,167 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Base/JsonValue.h"
+#include "Base/ObjCounter.h"
+#include "Base/SharedBuffer.h"
+#include "Base/SharedBufferArray.h"
+#include "qvprotocol/qvprotocoldefs.h"
+
+namespace google {
+namespace protobuf {
+namespace io {
+class CodedInputStream;
+}  // namespace io
+}  // namespace protobuf
+}  // namespace google
+
+namespace Quorvel {
+namespace Protocol {
+
+// Hash of a type name: h = h * 131 + byte, modulo 2^64. It is the registry key of the type.
+constexpr uint64_t typeNameHash(const char* name) {
+    uint64_t h = 0;
+    for (; *name != 0; ++name) h = h * 131 + static_cast<unsigned char>(*name);
+    return h;
+}
+
+// A field that a parse met and did not take as one of the structure's own fields.
+struct UnknownField {
+    int32_t kind = 0;  // 1 varint, 2 length-delimited, 5 fixed32 (0 is written like 1)
+    uint64_t varintValue = 0;
+    std::string bytesValue;
+    float fixed32Value = 0;  // the four received bytes, bit for bit
+    int32_t fieldNumber = 0;
+};
+
+// Base of every message structure. Structures are plain values; their handlers do the coding.
+struct QVPROTOCOL_API QVPacket {
+    virtual const char* typeName() const = 0;
+    virtual uint64_t typeHash() const = 0;
+
+    std::vector<UnknownField> unknownFields;
+
+    static bool parseFromString(const std::string& text, QVPacket& packet, bool log = true);
+    static bool parseFromString(const std::string& text, QVPacket* packet, bool log = true);
+    static bool parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket& packet, bool log = true);
+    static bool parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket* packet, bool log = true);
+    static bool parseFromPtr(const void* data, uint64_t size, QVPacket& packet, bool log = true);
+    static bool parseFromPtr(const void* data, uint64_t size, QVPacket* packet, bool log = true);
+    static bool parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                    QVPacket& packet, bool log = true);
+    static bool parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                    QVPacket* packet, bool log = true);
+    static bool parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log = true);
+
+    static uint64_t serializeBytesLen(const QVPacket& packet);
+    static uint64_t serializeBytesLen(const QVPacket* packet);
+    static uint64_t serializeAsBuffer(const QVPacket& packet, void* buffer, uint64_t size);
+    static uint64_t serializeAsBuffer(const QVPacket* packet, void* buffer, uint64_t size);
+    static Public::Base::SharedBuffer serializeAsBytes(const QVPacket& packet);
+    static Public::Base::SharedBuffer serializeAsBytes(const QVPacket* packet);
+    static std::string serializeAsString(const QVPacket& packet);
+    static std::string serializeAsString(const QVPacket* packet);
+    static Public::Base::JsonValue serializeAsJson(const QVPacket& packet);
+    static Public::Base::JsonValue serializeAsJson(const QVPacket* packet);
+};
+
+// Outcome of reading one structure from the wire.
+enum class ParseStatus : uint8_t {
+    Ok,       // every required field was read
+    Missing,  // the loop ended with a required field never read
+    Corrupt,  // the input is truncated or malformed: the whole parse fails
+};
+
+// Sizes of nested records computed by the sizing pass and replayed by the writing pass, in the same
+// pre-order, so one serialization sizes every record once.
+class QVPROTOCOL_API SizeCache {
+public:
+    SizeCache() = default;
+    SizeCache(const SizeCache&) = delete;
+    SizeCache& operator=(const SizeCache&) = delete;
+    ~SizeCache() {
+        if (data_ != inline_) delete[] data_;
+    }
+
+    size_t reserveSlot() {
+        if (count_ == capacity_) grow();
+        return count_++;
+    }
+    void set(size_t slot, uint32_t size) { data_[slot] = size; }
+    uint32_t next() { return data_[read_++]; }
+
+private:
+    void grow();
+
+    uint32_t inline_[64];
+    uint32_t* data_ = inline_;
+    size_t count_ = 0;
+    size_t capacity_ = 64;
+    size_t read_ = 0;
+};
+
+// Base of every handler. A handler holds no state: one shared instance serves every structure of its type.
+class QVPROTOCOL_API QVPacketOBjectBase {
+public:
+    virtual ~QVPacketOBjectBase();
+    // Encoded size of the known fields only.
+    virtual uint32_t byteSize(const QVPacket& packet) const = 0;
+    // Writes the kept unknown fields, then the known fields; returns the byte after the last one written.
+    virtual uint8_t* serializeToArray(const QVPacket& packet, uint8_t* target) const = 0;
+    virtual bool parseFromCodedStream(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const = 0;
+    virtual bool isInitialized(const QVPacket& packet) const = 0;
+    virtual std::string missingRequiredFields(const QVPacket& packet) const = 0;
+    virtual Public::Base::JsonValue toJson(const QVPacket& packet) const = 0;
+    virtual bool fromJson(QVPacket& packet, const Public::Base::JsonValue& json) const = 0;
+
+    // The same work with nested sizes kept for the writing pass, full 64-bit size, and the parse's
+    // three outcomes. The entry points use these.
+    virtual uint64_t byteSizeCached(const QVPacket& packet, SizeCache& cache) const = 0;
+    virtual uint8_t* serializeCached(const QVPacket& packet, uint8_t* target, SizeCache& cache) const = 0;
+    virtual ParseStatus parseStatus(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const = 0;
+    virtual bool toJsonInto(const QVPacket& packet, Public::Base::JsonValue& out) const = 0;
+};
+
+// Declarations of a generated handler class: the virtual slots and the typed static forms that
+// enclosing handlers call directly.
+#define QVPROTOCOL_HANDLER_MEMBERS(Type)                                                                     \
+public:                                                                                                     \
+    uint32_t byteSize(const QVPacket& packet) const override;                                               \
+    uint8_t* serializeToArray(const QVPacket& packet, uint8_t* target) const override;                      \
+    bool parseFromCodedStream(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const override; \
+    bool isInitialized(const QVPacket& packet) const override;                                              \
+    std::string missingRequiredFields(const QVPacket& packet) const override;                               \
+    Public::Base::JsonValue toJson(const QVPacket& packet) const override;                                  \
+    bool fromJson(QVPacket& packet, const Public::Base::JsonValue& json) const override;                    \
+    uint64_t byteSizeCached(const QVPacket& packet, SizeCache& cache) const override;                       \
+    uint8_t* serializeCached(const QVPacket& packet, uint8_t* target, SizeCache& cache) const override;     \
+    ParseStatus parseStatus(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const override; \
+    bool toJsonInto(const QVPacket& packet, Public::Base::JsonValue& out) const override;                   \
+    static uint64_t sizeOf(const Type& p, SizeCache* cache);                                                \
+    static uint8_t* writeTo(const Type& p, uint8_t* target, SizeCache* cache);                              \
+    static ParseStatus readFrom(Type& p, google::protobuf::io::CodedInputStream* input);                    \
+    static bool initialized(const Type& p);                                                                 \
+    static void appendMissing(const Type& p, std::string& list);                                            \
+    static bool toJsonValue(const Type& p, Public::Base::JsonValue& out, int depth);                        \
+    static bool fromJsonValue(Type& p, const Public::Base::JsonValue& json, int depth);
+
+// One registered structure type, for tools that walk the registry (fuzzers, tests).
+struct TypeEntry {
+    const char* name;
+    uint64_t hash;
+    QVPacket* (*create)();
+    void (*destroy)(QVPacket*);
+};
+
+// Handler registered for the structure's typeHash, or null (logged).
+QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet);
+
+// Every registered type, in no particular order.
+const std::vector<TypeEntry>& registeredTypes();
+
+}  // namespace Protocol
+}  // namespace Quorvel

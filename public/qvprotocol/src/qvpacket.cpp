@@ -1,0 +1,382 @@
+#include "qvprotocol/qvpacket.h"
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/wire_format_lite.h>
+
+#include "Base/BaseSystem.h"
+#include "Base/Printer.h"
+#include "qvpacketbasecpp.h"
+#include "registry.h"
+#include "streams/bytearrayinputstream.h"
+
+namespace Quorvel {
+namespace Protocol {
+
+namespace {
+
+const char* const kSourceFile = "public/qvprotocol/src/qvpacket";
+
+ObjectFiledCallbackMap* objectFiledCallbackMap = nullptr;
+std::vector<TypeEntry>* registeredTypeList = nullptr;
+
+void destroyPacketObjectMap() {
+    delete objectFiledCallbackMap;
+    objectFiledCallbackMap = nullptr;
+    delete registeredTypeList;
+    registeredTypeList = nullptr;
+}
+
+void registerPacketObjects() {
+    objectFiledCallbackMap = new ObjectFiledCallbackMap();
+    registeredTypeList = new std::vector<TypeEntry>();
+    try {
+        registerAllModules(*objectFiledCallbackMap, *registeredTypeList);
+    } catch (...) {
+        destroyPacketObjectMap();
+        throw;
+    }
+}
+
+struct InitPacketRegistry {
+    InitPacketRegistry() {
+        registerPacketObjects();
+        atexit(destroyPacketObjectMap);
+    }
+} initPacketRegistry;
+
+// Inputs and encodings are limited to what the 32-bit signed counts of the streams can hold.
+constexpr uint64_t kMaxSize = static_cast<uint64_t>(INT_MAX);
+
+void logLine(Public::Base::LOG_Level level, const char* function, int line, const char* format,
+             std::initializer_list<Public::Base::Value> values) {
+    Public::Base::printer(level, kSourceFile, function, line, format, values);
+}
+
+std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* verb) {
+    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
+    std::string text = "Can't ";
+    text += verb;
+    text += " message of type \"";
+    text += packet->typeName();
+    text += "\" because it is missing required fields: ";
+    if (handler != nullptr) text += handler->missingRequiredFields(*packet);
+    return text;
+}
+
+// Runs the handler's parse over a coded stream; logs as the entry point's lines say.
+bool parseWithHandler(QVPacket* packet, google::protobuf::io::CodedInputStream& input, bool log,
+                      const char* function, int failLine, int checkLine, const char* failFormat) {
+    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
+    if (handler == nullptr || handler->parseStatus(*packet, &input) != ParseStatus::Ok) {
+        if (log) logLine(Public::Base::LOG_Level_WARN, function, failLine, failFormat, {packet->typeName()});
+        return false;
+    }
+    if (handler->isInitialized(*packet)) return true;
+    if (log)
+        logLine(Public::Base::LOG_Level_WARN, function, checkLine, "CHECK failed: %s",
+                {missingRequiredFieldsMessage(packet, "Parse")});
+    return false;
+}
+
+[[noreturn]] void sizeMismatch(const char* function, int line) {
+    logLine(Public::Base::LOG_Level_WARN, function, line, "This shouldn't be called if all the sizes are equal.",
+            {});
+    Public::Base::BaseSystem::exitAndSaveDump();
+    std::abort();
+}
+
+// Sizes the structure once, keeping nested sizes for the write; 0 when it cannot be serialized.
+uint64_t checkedSize(const QVPacket* packet, SizeCache& cache, const QVPacketOBjectBase*& handler,
+                     const char* function, int line) {
+    handler = getQVPacketOBjectBase(packet);
+    if (handler == nullptr || !handler->isInitialized(*packet)) {
+        logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
+                {missingRequiredFieldsMessage(packet, "Serialize")});
+        return 0;
+    }
+    const uint64_t size = handler->byteSizeCached(*packet, cache);
+    return size > kMaxSize ? 0 : size;
+}
+
+}  // namespace
+
+QVPacketOBjectBase::~QVPacketOBjectBase() = default;
+
+void SizeCache::grow() {
+    const size_t capacity = capacity_ * 2;
+    uint32_t* data = new uint32_t[capacity];
+    memcpy(data, data_, count_ * sizeof(uint32_t));
+    if (data_ != inline_) delete[] data_;
+    data_ = data;
+    capacity_ = capacity;
+}
+
+void registerRows(ObjectFiledCallbackMap& map, std::vector<TypeEntry>& types, const RegistryRow* rows,
+                  size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        map[rows[i].type.hash] = rows[i].makeHandler();
+        types.push_back(rows[i].type);
+    }
+}
+
+QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet) {
+    if (packet == nullptr) return nullptr;
+    if (objectFiledCallbackMap != nullptr) {
+        const auto it = objectFiledCallbackMap->find(packet->typeHash());
+        if (it != objectFiledCallbackMap->end()) return it->second.get();
+    }
+    Public::Base::printer(Public::Base::LOG_Level_ERROR, kSourceFile, "Quorvel::Protocol::getQVPacketOBjectBase", 22,
+                          "%s %d %s ObjectFiledCallbackMap not find",
+                          {"Quorvel::Protocol::getQVPacketOBjectBase", 22, packet->typeName()});
+    return nullptr;
+}
+
+const std::vector<TypeEntry>& registeredTypes() {
+    static const std::vector<TypeEntry> none;
+    return registeredTypeList != nullptr ? *registeredTypeList : none;
+}
+
+// ---- kept unknown fields --------------------------------------------------------------------------
+
+namespace {
+uint32_t unknownTag(const UnknownField& f, uint32_t wireType) {
+    return (static_cast<uint32_t>(f.fieldNumber) << 3) | wireType;
+}
+}  // namespace
+
+uint64_t unknownFieldsByteSize(const QVPacket& packet) {
+    uint64_t size = 0;
+    for (const UnknownField& f : packet.unknownFields) {
+        switch (f.kind) {
+            case 0:
+            case 1:
+                size += CodedOutput::VarintSize32(unknownTag(f, 0)) + CodedOutput::VarintSize64(f.varintValue);
+                break;
+            case 2:
+                size += CodedOutput::VarintSize32(unknownTag(f, 2)) +
+                        CodedOutput::VarintSize32(static_cast<uint32_t>(f.bytesValue.size())) + f.bytesValue.size();
+                break;
+            case 5:
+                size += CodedOutput::VarintSize32(unknownTag(f, 5)) + 4;
+                break;
+            default:
+                break;
+        }
+    }
+    return size;
+}
+
+uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* t) {
+    for (const UnknownField& f : packet.unknownFields) {
+        switch (f.kind) {
+            case 0:
+            case 1:
+                t = CodedOutput::WriteVarint32ToArray(unknownTag(f, 0), t);
+                t = CodedOutput::WriteVarint64ToArray(f.varintValue, t);
+                break;
+            case 2:
+                t = CodedOutput::WriteVarint32ToArray(unknownTag(f, 2), t);
+                t = CodedOutput::WriteVarint32ToArray(static_cast<uint32_t>(f.bytesValue.size()), t);
+                if (!f.bytesValue.empty()) {
+                    memcpy(t, f.bytesValue.data(), f.bytesValue.size());
+                    t += f.bytesValue.size();
+                }
+                break;
+            case 5: {
+                uint32_t bits;
+                memcpy(&bits, &f.fixed32Value, sizeof bits);
+                t = CodedOutput::WriteVarint32ToArray(unknownTag(f, 5), t);
+                t = CodedOutput::WriteLittleEndian32ToArray(bits, t);
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    return t;
+}
+
+ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, CodedInput* input) {
+    using google::protobuf::internal::WireFormatLite;
+    UnknownField f;
+    f.fieldNumber = fieldNumber;
+    switch (tag & 7) {
+        case 0:
+            if (!input->ReadVarint64(&f.varintValue)) return ReadResult::Corrupt;
+            f.kind = 1;
+            break;
+        case 2: {
+            int length;
+            if (!readLength(input, length) || !readStringBytes(input, length, f.bytesValue)) return ReadResult::Corrupt;
+            f.kind = 2;
+            break;
+        }
+        case 5: {
+            uint32_t bits;
+            if (!input->ReadLittleEndian32(&bits)) return ReadResult::Corrupt;
+            memcpy(&f.fixed32Value, &bits, sizeof bits);
+            f.kind = 5;
+            break;
+        }
+        case 1:
+        case 3:
+            // Fixed64 values and groups have no place among the kept fields: passed over whole.
+            return WireFormatLite::SkipField(input, tag) ? ReadResult::WrongType : ReadResult::Corrupt;
+        case 4:
+            return ReadResult::WrongType;  // a stray group end carries no value
+        default:
+            return ReadResult::Corrupt;  // wire types 6 and 7 do not exist
+    }
+    packet.unknownFields.push_back(std::move(f));
+    return ReadResult::Ok;
+}
+
+// ---- entry points ---------------------------------------------------------------------------------
+
+bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket* packet, bool log) {
+    if (packet == nullptr) return false;
+    if (size > kMaxSize || (data == nullptr && size != 0)) {
+        if (log)
+            logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromPtr", 77,
+                    "parseFromPtr failed: %s", {packet->typeName()});
+        return false;
+    }
+    google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(data), static_cast<int>(size));
+    return parseWithHandler(packet, input, log, "Quorvel::Protocol::QVPacket::parseFromPtr", 77, 88,
+                            "parseFromPtr failed: %s");
+}
+bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket& packet, bool log) {
+    return parseFromPtr(data, size, &packet, log);
+}
+
+bool QVPacket::parseFromString(const std::string& text, QVPacket* packet, bool log) {
+    return parseFromPtr(text.data(), text.size(), packet, log);
+}
+bool QVPacket::parseFromString(const std::string& text, QVPacket& packet, bool log) {
+    return parseFromPtr(text.data(), text.size(), &packet, log);
+}
+
+bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket* packet, bool log) {
+    if (packet == nullptr) return false;
+    return parseFromPtr(buffer.empty() ? nullptr : buffer.buf(), buffer.size(), packet, log);
+}
+bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket& packet, bool log) {
+    return parseFromBytes(buffer, &packet, log);
+}
+
+bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                   QVPacket* packet, bool log) {
+    if (packet == nullptr) return false;
+    const uint64_t total = array.totalSize();
+    const uint64_t available = offset >= total ? 0 : total - offset;
+    if (length > available) length = available;  // a range past the array's end ends with the array
+    if (length > kMaxSize) {
+        if (log)
+            logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromBytesArray", 108,
+                    "parseFromBytesArray failed: %s", {packet->typeName()});
+        return false;
+    }
+    google::protobuf::io::ByteArrayInputStream stream(&array, offset, length);
+    google::protobuf::io::CodedInputStream input(&stream);
+    input.PushLimit(static_cast<int>(length));
+    return parseWithHandler(packet, input, log, "Quorvel::Protocol::QVPacket::parseFromBytesArray", 108, 119,
+                            "parseFromBytesArray failed: %s");
+}
+bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                   QVPacket& packet, bool log) {
+    return parseFromBytesArray(array, offset, length, &packet, log);
+}
+
+bool QVPacket::parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log) {
+    if (packet == nullptr) return false;
+    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
+    if (handler == nullptr || !handler->fromJson(*packet, json)) {
+        if (log)
+            logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromJson", 137,
+                    "parseFromJson failed: %s", {packet->typeName()});
+        return false;
+    }
+    if (handler->isInitialized(*packet)) return true;
+    if (log)
+        logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromJson", 148, "CHECK failed: %s",
+                {missingRequiredFieldsMessage(packet, "Parse")});
+    return false;
+}
+
+uint64_t QVPacket::serializeBytesLen(const QVPacket* packet) {
+    if (packet == nullptr) return 0;
+    SizeCache cache;
+    const QVPacketOBjectBase* handler;
+    return checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+}
+uint64_t QVPacket::serializeBytesLen(const QVPacket& packet) { return serializeBytesLen(&packet); }
+
+uint64_t QVPacket::serializeAsBuffer(const QVPacket* packet, void* buffer, uint64_t size) {
+    if (packet == nullptr || buffer == nullptr) return 0;
+    SizeCache cache;
+    const QVPacketOBjectBase* handler;
+    const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+    if (n == 0 || n > size) return 0;
+    uint8_t* start = static_cast<uint8_t*>(buffer);
+    if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
+        sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBuffer", 186);
+    return n;
+}
+uint64_t QVPacket::serializeAsBuffer(const QVPacket& packet, void* buffer, uint64_t size) {
+    return serializeAsBuffer(&packet, buffer, size);
+}
+
+Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket* packet) {
+    if (packet == nullptr) return Public::Base::SharedBuffer();
+    SizeCache cache;
+    const QVPacketOBjectBase* handler;
+    const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+    if (n == 0) return Public::Base::SharedBuffer();
+    Public::Base::SharedBuffer buffer;
+    buffer.__resize(n, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202);
+    uint8_t* start = reinterpret_cast<uint8_t*>(buffer.buf());
+    if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
+        sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBytes", 208);
+    return buffer;
+}
+Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket& packet) { return serializeAsBytes(&packet); }
+
+std::string QVPacket::serializeAsString(const QVPacket* packet) {
+    if (packet == nullptr) return std::string();
+    SizeCache cache;
+    const QVPacketOBjectBase* handler;
+    const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeAsString", 222);
+    if (n == 0) return std::string();
+    std::string text(n, '\0');
+    uint8_t* start = reinterpret_cast<uint8_t*>(&text[0]);
+    if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
+        sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsString", 236);
+    return text;
+}
+std::string QVPacket::serializeAsString(const QVPacket& packet) { return serializeAsString(&packet); }
+
+Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket* packet) {
+    if (packet == nullptr) return Public::Base::JsonValue();
+    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
+    if (handler == nullptr || !handler->isInitialized(*packet)) {
+        logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::serializeAsJson", 251, "CHECK failed: %s",
+                {missingRequiredFieldsMessage(packet, "Serialize")});
+        return Public::Base::JsonValue();
+    }
+    Public::Base::JsonValue json;
+    if (!handler->toJsonInto(*packet, json) || json.isNull()) {
+        logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::serializeAsJson", 259,
+                "This shouldn't be called if all the sizes are equal.", {});
+        return Public::Base::JsonValue();
+    }
+    return json;
+}
+Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket& packet) { return serializeAsJson(&packet); }
+
+}  // namespace Protocol
+}  // namespace Quorvel

@@ -1,0 +1,599 @@
+#pragma once
+
+// Field codecs shared by every generated handler: size, write, read, required check and JSON
+// conversion per field kind. Each operation is one template (or overload) over the field's type with
+// the field number as an ordinary argument.
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <google/protobuf/io/coded_stream.h>
+
+#include "Base/Base64.h"
+#include "Base/JsonValue.h"
+#include "Base/SharedBuffer.h"
+#include "Base/Value.h"
+#include "qvprotocol/qvpacket.h"
+#include "streams/bytesfield.h"
+
+namespace Quorvel {
+namespace Protocol {
+
+using CodedInput = google::protobuf::io::CodedInputStream;
+using CodedOutput = google::protobuf::io::CodedOutputStream;
+using Public::Base::JsonValue;
+using Public::Base::SharedBuffer;
+using Public::Base::Value;
+
+// Deepest nesting of records accepted in both forms: the structure handed in is level 0.
+constexpr int kMaxNestingDepth = 100;
+
+enum class ReadResult : uint8_t {
+    Ok,            // the value was read into the field
+    WrongType,     // the tag carries another wire type: nothing consumed
+    Corrupt,       // the value runs past the end of the input or is malformed: the parse fails
+    NestedFailed,  // a nested record failed; its bytes were passed over and the parse goes on
+};
+
+// ---- kept unknown fields --------------------------------------------------------------------------
+
+uint64_t unknownFieldsByteSize(const QVPacket& packet);
+uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* target);
+inline uint8_t* writeUnknownFields(const QVPacket& packet, uint8_t* target) {
+    return packet.unknownFields.empty() ? target : writeUnknownFieldsSlow(packet, target);
+}
+// Keeps a field of wire type 0, 2 or 5; passes over wire types 1, 3 and 4 whole. Corrupt on a
+// truncated value or wire type 6 or 7.
+ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, CodedInput* input);
+
+// What the parse loop does with a field it did not read: false ends the parse as corrupt.
+inline bool handleUnread(ReadResult r, QVPacket& packet, uint32_t tag, CodedInput* input) {
+    if (r == ReadResult::NestedFailed) return true;
+    if (r == ReadResult::Corrupt) return false;
+    return keepUnknownField(packet, static_cast<int>(tag >> 3), tag, input) != ReadResult::Corrupt;
+}
+
+inline ParseStatus parseEnd(uint64_t pendingRequired) {
+    return pendingRequired == 0 ? ParseStatus::Ok : ParseStatus::Missing;
+}
+
+// ---- sizes ---------------------------------------------------------------------------------------
+
+inline uint32_t tagSize(uint32_t number) { return CodedOutput::VarintSize32(number << 3); }
+inline uint32_t lengthDelimitedSize(uint64_t length) {
+    return CodedOutput::VarintSize32(static_cast<uint32_t>(length)) + static_cast<uint32_t>(length);
+}
+
+template <class T>
+inline uint32_t int32FieldByteSize(uint32_t n, T v) {
+    return tagSize(n) + CodedOutput::VarintSize32SignExtended(static_cast<int32_t>(v));
+}
+inline uint32_t uint32FieldByteSize(uint32_t n, uint32_t v) { return tagSize(n) + CodedOutput::VarintSize32(v); }
+inline uint32_t int64FieldByteSize(uint32_t n, int64_t v) {
+    return tagSize(n) + static_cast<uint32_t>(CodedOutput::VarintSize64(static_cast<uint64_t>(v)));
+}
+inline uint32_t uint64FieldByteSize(uint32_t n, uint64_t v) {
+    return tagSize(n) + static_cast<uint32_t>(CodedOutput::VarintSize64(v));
+}
+inline uint32_t boolFieldByteSize(uint32_t n, bool) { return tagSize(n) + 1; }
+inline uint32_t floatFieldByteSize(uint32_t n, float) { return tagSize(n) + 4; }
+inline uint64_t stringFieldByteSize(uint32_t n, const std::string& v) {
+    return tagSize(n) + lengthDelimitedSize(v.size());
+}
+inline uint64_t bytesFieldByteSize(uint32_t n, const SharedBuffer& v) {
+    return tagSize(n) + lengthDelimitedSize(v.size());
+}
+
+// Full encoded size of a record: its kept unknown fields plus its known fields.
+template <class T>
+inline uint64_t packetByteSize(const T& record, SizeCache* cache) {
+    return (record.unknownFields.empty() ? 0 : unknownFieldsByteSize(record)) + T::Handler::sizeOf(record, cache);
+}
+
+template <class T>
+inline uint64_t messageFieldByteSize(uint32_t n, const T& record, SizeCache* cache) {
+    size_t slot = 0;
+    if (cache != nullptr) slot = cache->reserveSlot();
+    const uint64_t size = packetByteSize(record, cache);
+    if (cache != nullptr) cache->set(slot, static_cast<uint32_t>(size));
+    return tagSize(n) + lengthDelimitedSize(size);
+}
+
+template <class T>
+inline uint64_t repeatedInt32ByteSize(uint32_t n, const std::vector<T>& v) {
+    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
+    for (const T& e : v) s += CodedOutput::VarintSize32SignExtended(static_cast<int32_t>(e));
+    return s;
+}
+inline uint64_t repeatedUint32ByteSize(uint32_t n, const std::vector<uint32_t>& v) {
+    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
+    for (uint32_t e : v) s += CodedOutput::VarintSize32(e);
+    return s;
+}
+inline uint64_t repeatedInt64ByteSize(uint32_t n, const std::vector<int64_t>& v) {
+    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
+    for (int64_t e : v) s += CodedOutput::VarintSize64(static_cast<uint64_t>(e));
+    return s;
+}
+inline uint64_t repeatedUint64ByteSize(uint32_t n, const std::vector<uint64_t>& v) {
+    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
+    for (uint64_t e : v) s += CodedOutput::VarintSize64(e);
+    return s;
+}
+inline uint64_t repeatedBoolByteSize(uint32_t n, const std::vector<bool>& v) {
+    return static_cast<uint64_t>(tagSize(n) + 1) * v.size();
+}
+inline uint64_t repeatedFloatByteSize(uint32_t n, const std::vector<float>& v) {
+    return static_cast<uint64_t>(tagSize(n) + 4) * v.size();
+}
+inline uint64_t repeatedStringByteSize(uint32_t n, const std::vector<std::string>& v) {
+    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
+    for (const std::string& e : v) s += lengthDelimitedSize(e.size());
+    return s;
+}
+inline uint64_t repeatedBytesByteSize(uint32_t n, const std::vector<SharedBuffer>& v) {
+    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
+    for (const SharedBuffer& e : v) s += lengthDelimitedSize(e.size());
+    return s;
+}
+template <class T>
+inline uint64_t repeatedMessageByteSize(uint32_t n, const std::vector<T>& v, SizeCache* cache) {
+    uint64_t s = 0;
+    for (const T& e : v) s += messageFieldByteSize(n, e, cache);
+    return s;
+}
+
+// ---- writes --------------------------------------------------------------------------------------
+
+inline uint8_t* writeTag(uint32_t n, uint32_t wireType, uint8_t* t) {
+    return CodedOutput::WriteVarint32ToArray((n << 3) | wireType, t);
+}
+template <class T>
+inline uint8_t* writeInt32Field(uint32_t n, T v, uint8_t* t) {
+    return CodedOutput::WriteVarint32SignExtendedToArray(static_cast<int32_t>(v), writeTag(n, 0, t));
+}
+inline uint8_t* writeUint32Field(uint32_t n, uint32_t v, uint8_t* t) {
+    return CodedOutput::WriteVarint32ToArray(v, writeTag(n, 0, t));
+}
+inline uint8_t* writeInt64Field(uint32_t n, int64_t v, uint8_t* t) {
+    return CodedOutput::WriteVarint64ToArray(static_cast<uint64_t>(v), writeTag(n, 0, t));
+}
+inline uint8_t* writeUint64Field(uint32_t n, uint64_t v, uint8_t* t) {
+    return CodedOutput::WriteVarint64ToArray(v, writeTag(n, 0, t));
+}
+inline uint8_t* writeBoolField(uint32_t n, bool v, uint8_t* t) {
+    t = writeTag(n, 0, t);
+    *t = v ? 1 : 0;
+    return t + 1;
+}
+inline uint8_t* writeFloatField(uint32_t n, float v, uint8_t* t) {
+    uint32_t bits;
+    memcpy(&bits, &v, sizeof bits);
+    return CodedOutput::WriteLittleEndian32ToArray(bits, writeTag(n, 5, t));
+}
+inline uint8_t* writeStringField(uint32_t n, const std::string& v, uint8_t* t) {
+    t = CodedOutput::WriteVarint32ToArray(static_cast<uint32_t>(v.size()), writeTag(n, 2, t));
+    if (!v.empty()) {
+        memcpy(t, v.data(), v.size());
+        t += v.size();
+    }
+    return t;
+}
+inline uint8_t* writeBytesField(uint32_t n, const SharedBuffer& v, uint8_t* t) {
+    return writeBytesFieldToArray(v, writeTag(n, 2, t));
+}
+
+template <class T>
+inline uint8_t* writeMessageField(uint32_t n, const T& record, uint8_t* t, SizeCache* cache) {
+    const uint64_t size = cache != nullptr ? cache->next() : packetByteSize(record, nullptr);
+    t = CodedOutput::WriteVarint32ToArray(static_cast<uint32_t>(size), writeTag(n, 2, t));
+    return T::Handler::writeTo(record, writeUnknownFields(record, t), cache);
+}
+
+template <class T>
+inline uint8_t* writeRepeatedInt32Field(uint32_t n, const std::vector<T>& v, uint8_t* t) {
+    for (const T& e : v) t = writeInt32Field(n, e, t);
+    return t;
+}
+inline uint8_t* writeRepeatedUint32Field(uint32_t n, const std::vector<uint32_t>& v, uint8_t* t) {
+    for (uint32_t e : v) t = writeUint32Field(n, e, t);
+    return t;
+}
+inline uint8_t* writeRepeatedInt64Field(uint32_t n, const std::vector<int64_t>& v, uint8_t* t) {
+    for (int64_t e : v) t = writeInt64Field(n, e, t);
+    return t;
+}
+inline uint8_t* writeRepeatedUint64Field(uint32_t n, const std::vector<uint64_t>& v, uint8_t* t) {
+    for (uint64_t e : v) t = writeUint64Field(n, e, t);
+    return t;
+}
+inline uint8_t* writeRepeatedBoolField(uint32_t n, const std::vector<bool>& v, uint8_t* t) {
+    for (bool e : v) t = writeBoolField(n, e, t);
+    return t;
+}
+inline uint8_t* writeRepeatedFloatField(uint32_t n, const std::vector<float>& v, uint8_t* t) {
+    for (float e : v) t = writeFloatField(n, e, t);
+    return t;
+}
+inline uint8_t* writeRepeatedStringField(uint32_t n, const std::vector<std::string>& v, uint8_t* t) {
+    for (const std::string& e : v) t = writeStringField(n, e, t);
+    return t;
+}
+inline uint8_t* writeRepeatedBytesField(uint32_t n, const std::vector<SharedBuffer>& v, uint8_t* t) {
+    for (const SharedBuffer& e : v) t = writeBytesField(n, e, t);
+    return t;
+}
+template <class T>
+inline uint8_t* writeRepeatedMessageField(uint32_t n, const std::vector<T>& v, uint8_t* t, SizeCache* cache) {
+    for (const T& e : v) t = writeMessageField(n, e, t, cache);
+    return t;
+}
+
+// ---- reads ---------------------------------------------------------------------------------------
+// Every read compares the tag first (WrongType consumes nothing) and stores only a complete value.
+
+inline int bytesLeft(CodedInput* input) {
+    const int left = input->BytesUntilLimit();
+    return left < 0 ? INT_MAX : left;
+}
+
+template <class T>
+inline ReadResult readInt32Field(uint32_t n, uint32_t tag, T& field, CodedInput* input) {
+    if (tag != (n << 3)) return ReadResult::WrongType;
+    uint32_t v;
+    if (!input->ReadVarint32(&v)) return ReadResult::Corrupt;
+    field = static_cast<T>(static_cast<int32_t>(v));
+    return ReadResult::Ok;
+}
+inline ReadResult readUint32Field(uint32_t n, uint32_t tag, uint32_t& field, CodedInput* input) {
+    if (tag != (n << 3)) return ReadResult::WrongType;
+    uint32_t v;
+    if (!input->ReadVarint32(&v)) return ReadResult::Corrupt;
+    field = v;
+    return ReadResult::Ok;
+}
+inline ReadResult readInt64Field(uint32_t n, uint32_t tag, int64_t& field, CodedInput* input) {
+    if (tag != (n << 3)) return ReadResult::WrongType;
+    uint64_t v;
+    if (!input->ReadVarint64(&v)) return ReadResult::Corrupt;
+    field = static_cast<int64_t>(v);
+    return ReadResult::Ok;
+}
+inline ReadResult readUint64Field(uint32_t n, uint32_t tag, uint64_t& field, CodedInput* input) {
+    if (tag != (n << 3)) return ReadResult::WrongType;
+    uint64_t v;
+    if (!input->ReadVarint64(&v)) return ReadResult::Corrupt;
+    field = v;
+    return ReadResult::Ok;
+}
+inline ReadResult readBoolField(uint32_t n, uint32_t tag, bool& field, CodedInput* input) {
+    if (tag != (n << 3)) return ReadResult::WrongType;
+    uint64_t v;
+    if (!input->ReadVarint64(&v)) return ReadResult::Corrupt;
+    field = v != 0;
+    return ReadResult::Ok;
+}
+inline ReadResult readFloatField(uint32_t n, uint32_t tag, float& field, CodedInput* input) {
+    if (tag != ((n << 3) | 5)) return ReadResult::WrongType;
+    uint32_t bits;
+    if (!input->ReadLittleEndian32(&bits)) return ReadResult::Corrupt;
+    memcpy(&field, &bits, sizeof bits);
+    return ReadResult::Ok;
+}
+
+// Reads a length prefix that must fit in what is left of the input.
+inline bool readLength(CodedInput* input, int& length) {
+    return input->ReadVarintSizeAsInt(&length) && length <= bytesLeft(input);
+}
+
+// Replaces `field` with the next `length` bytes, which are known to be there.
+inline bool readStringBytes(CodedInput* input, int length, std::string& field) {
+    const void* data;
+    int available;
+    input->GetDirectBufferPointerInline(&data, &available);
+    if (available >= length) {
+        field.assign(static_cast<const char*>(data), static_cast<size_t>(length));
+        return input->Skip(length);
+    }
+    std::string fresh;
+    if (!input->ReadString(&fresh, length)) return false;
+    field.swap(fresh);
+    return true;
+}
+
+inline ReadResult readStringField(uint32_t n, uint32_t tag, std::string& field, CodedInput* input) {
+    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+    int length;
+    if (!readLength(input, length) || !readStringBytes(input, length, field)) return ReadResult::Corrupt;
+    return ReadResult::Ok;
+}
+inline ReadResult readBytesFieldTagged(uint32_t n, uint32_t tag, SharedBuffer& field, CodedInput* input) {
+    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+    return readBytesField(input, field) ? ReadResult::Ok : ReadResult::Corrupt;
+}
+
+// Reads one nested record in place from the stream; the length prefix has been read and fits.
+template <class T>
+ReadResult readNestedBody(T& record, int length, CodedInput* input) {
+    if (!input->IncrementRecursionDepth()) {
+        // Too deep: pass over the record whole and give the level back.
+        input->DecrementRecursionDepth();
+        input->Skip(length);
+        return ReadResult::NestedFailed;
+    }
+    const CodedInput::Limit limit = input->PushLimit(length);
+    const ParseStatus status = T::Handler::readFrom(record, input);
+    if (status == ParseStatus::Corrupt) return ReadResult::Corrupt;
+    const int rest = input->BytesUntilLimit();
+    if (rest > 0) input->Skip(rest);  // the record's loop ended early: resume after its bytes
+    input->PopLimit(limit);
+    input->DecrementRecursionDepth();
+    return status == ParseStatus::Ok && rest == 0 ? ReadResult::Ok : ReadResult::NestedFailed;
+}
+
+template <class T>
+ReadResult readMessageField(uint32_t n, uint32_t tag, T& record, CodedInput* input) {
+    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+    int length;
+    if (!readLength(input, length)) return ReadResult::Corrupt;
+    return readNestedBody(record, length, input);
+}
+
+// Reads one list element; an element that fails is not appended, and its bytes are kept as a
+// length-delimited unknown field of the enclosing record so that nothing is lost.
+template <class T>
+ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner,
+                                      CodedInput* input) {
+    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+    int length;
+    if (!readLength(input, length)) return ReadResult::Corrupt;
+    const void* data;
+    int available;
+    input->GetDirectBufferPointerInline(&data, &available);
+    std::string aside;
+    const char* start = static_cast<const char*>(data);
+    if (available < length) {
+        // The element spans input pieces: gather it once and parse it from that copy.
+        if (!input->ReadString(&aside, length)) return ReadResult::Corrupt;
+        CodedInput sub(reinterpret_cast<const uint8_t*>(aside.data()), length);
+        sub.SetRecursionLimit(input->RecursionBudget());
+        list.emplace_back();
+        const ReadResult r = readNestedBody(list.back(), length, &sub);
+        if (r == ReadResult::Ok) return r;
+        list.pop_back();
+        if (r == ReadResult::Corrupt) return r;
+        start = aside.data();
+    } else {
+        list.emplace_back();
+        const ReadResult r = readNestedBody(list.back(), length, input);
+        if (r == ReadResult::Ok) return r;
+        list.pop_back();
+        if (r == ReadResult::Corrupt) return r;
+    }
+    UnknownField kept;
+    kept.kind = 2;
+    kept.fieldNumber = static_cast<int32_t>(n);
+    kept.bytesValue.assign(start, static_cast<size_t>(length));
+    owner.unknownFields.push_back(std::move(kept));
+    return ReadResult::NestedFailed;
+}
+
+template <class T>
+inline ReadResult readRepeatedInt32Element(uint32_t n, uint32_t tag, std::vector<T>& list, CodedInput* input) {
+    T v{};
+    const ReadResult r = readInt32Field(n, tag, v, input);
+    if (r == ReadResult::Ok) list.push_back(v);
+    return r;
+}
+template <class T, ReadResult (*Read)(uint32_t, uint32_t, T&, CodedInput*)>
+inline ReadResult readElement(uint32_t n, uint32_t tag, std::vector<T>& list, CodedInput* input) {
+    T v{};
+    const ReadResult r = Read(n, tag, v, input);
+    if (r == ReadResult::Ok) list.push_back(std::move(v));
+    return r;
+}
+inline ReadResult readRepeatedUint32Element(uint32_t n, uint32_t tag, std::vector<uint32_t>& l, CodedInput* in) {
+    return readElement<uint32_t, readUint32Field>(n, tag, l, in);
+}
+inline ReadResult readRepeatedInt64Element(uint32_t n, uint32_t tag, std::vector<int64_t>& l, CodedInput* in) {
+    return readElement<int64_t, readInt64Field>(n, tag, l, in);
+}
+inline ReadResult readRepeatedUint64Element(uint32_t n, uint32_t tag, std::vector<uint64_t>& l, CodedInput* in) {
+    return readElement<uint64_t, readUint64Field>(n, tag, l, in);
+}
+inline ReadResult readRepeatedFloatElement(uint32_t n, uint32_t tag, std::vector<float>& l, CodedInput* in) {
+    return readElement<float, readFloatField>(n, tag, l, in);
+}
+inline ReadResult readRepeatedStringElement(uint32_t n, uint32_t tag, std::vector<std::string>& l,
+                                            CodedInput* in) {
+    return readElement<std::string, readStringField>(n, tag, l, in);
+}
+inline ReadResult readRepeatedBytesElement(uint32_t n, uint32_t tag, std::vector<SharedBuffer>& l,
+                                           CodedInput* in) {
+    return readElement<SharedBuffer, readBytesFieldTagged>(n, tag, l, in);
+}
+inline ReadResult readRepeatedBoolElement(uint32_t n, uint32_t tag, std::vector<bool>& l, CodedInput* in) {
+    bool v = false;
+    const ReadResult r = readBoolField(n, tag, v, in);
+    if (r == ReadResult::Ok) l.push_back(v);
+    return r;
+}
+
+// ---- required fields -----------------------------------------------------------------------------
+
+inline bool checkRequiredField(int label, const std::string& field) { return label != 1 || !field.empty(); }
+inline bool checkRequiredField(int label, const SharedBuffer& field) { return label != 1 || field.size() != 0; }
+template <class T>
+inline bool checkRequiredField(int label, const T& record) {
+    if constexpr (std::is_base_of<QVPacket, T>::value)
+        return label != 1 || T::Handler::initialized(record);
+    else
+        return true;  // numbers, flags and enumerations always count as present
+}
+
+inline void appendMissingFieldName(std::string& list, const char* name) {
+    if (!list.empty()) list += ',';
+    list += name;
+}
+template <class T>
+inline void appendMissingMessageFieldName(const T& record, std::string& list, const char* name) {
+    std::string nested;
+    T::Handler::appendMissing(record, nested);
+    if (!list.empty()) list += ',';
+    list += name;
+    list += "->";
+    list += nested;
+}
+
+// ---- JSON ----------------------------------------------------------------------------------------
+
+inline JsonValue bytesToBase64Json(const SharedBuffer& v) {
+    return JsonValue(Value(Public::Base::Base64::encode(v.toStdString())));
+}
+inline SharedBuffer base64JsonToBytes(const JsonValue& j) {
+    return SharedBuffer(Public::Base::Base64::decode(j->toString()));
+}
+
+template <class T>
+inline bool messageFieldToJson(const T& record, JsonValue& out, int depth) {
+    return T::Handler::toJsonValue(record, out, depth + 1);
+}
+template <class T>
+inline bool messageFieldFromJson(T& record, const JsonValue& json, int depth) {
+    return T::Handler::fromJsonValue(record, json, depth + 1);
+}
+
+template <class T>
+inline void int32VectorToJsonArray(const std::vector<T>& v, JsonValue& out) {
+    out = JsonValue(JsonValue::arrayValue);
+    for (const T& e : v) out.append(JsonValue(Value(static_cast<int32_t>(e))));
+}
+template <class T>
+inline void scalarVectorToJsonArray(const std::vector<T>& v, JsonValue& out) {
+    out = JsonValue(JsonValue::arrayValue);
+    for (const auto& e : v) out.append(JsonValue(Value(static_cast<T>(e))));
+}
+inline void uint32VectorToJsonArray(const std::vector<uint32_t>& v, JsonValue& out) { scalarVectorToJsonArray(v, out); }
+inline void int64VectorToJsonArray(const std::vector<int64_t>& v, JsonValue& out) { scalarVectorToJsonArray(v, out); }
+inline void uint64VectorToJsonArray(const std::vector<uint64_t>& v, JsonValue& out) { scalarVectorToJsonArray(v, out); }
+inline void boolVectorToJsonArray(const std::vector<bool>& v, JsonValue& out) { scalarVectorToJsonArray(v, out); }
+inline void stringVectorToJsonArray(const std::vector<std::string>& v, JsonValue& out) {
+    scalarVectorToJsonArray(v, out);
+}
+inline void floatVectorToJsonArray(const std::vector<float>& v, JsonValue& out) {
+    out = JsonValue(JsonValue::arrayValue);
+    for (float e : v) out.append(JsonValue(Value(static_cast<double>(e))));
+}
+inline void bytesVectorToJsonArray(const std::vector<SharedBuffer>& v, JsonValue& out) {
+    out = JsonValue(JsonValue::arrayValue);
+    for (const SharedBuffer& e : v) out.append(bytesToBase64Json(e));
+}
+template <class T>
+inline bool messageVectorToJsonArray(const std::vector<T>& v, JsonValue& out, int depth) {
+    out = JsonValue(JsonValue::arrayValue);
+    for (const T& e : v) {
+        JsonValue element;
+        if (!T::Handler::toJsonValue(e, element, depth + 1)) return false;
+        out.append(std::move(element));
+    }
+    return true;
+}
+
+// A value that is not an array leaves the list as it is; elements are appended, never replaced.
+template <class T, class Convert>
+inline void jsonArrayToVector(const JsonValue& j, std::vector<T>& list, Convert convert) {
+    if (j.type() != JsonValue::arrayValue) return;
+    const size_t n = j.size();
+    list.reserve(list.size() + n);
+    for (size_t i = 0; i < n; ++i) list.push_back(convert(j[i]));
+}
+template <class T>
+inline bool jsonArrayToInt32Vector(std::vector<T>& list, const JsonValue& j) {
+    jsonArrayToVector(j, list, [](const JsonValue& e) { return static_cast<T>(e->toInt()); });
+    return true;
+}
+inline bool jsonArrayToUint32Vector(std::vector<uint32_t>& list, const JsonValue& j) {
+    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toUint32(); });
+    return true;
+}
+inline bool jsonArrayToInt64Vector(std::vector<int64_t>& list, const JsonValue& j) {
+    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toInt64(); });
+    return true;
+}
+inline bool jsonArrayToUint64Vector(std::vector<uint64_t>& list, const JsonValue& j) {
+    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toUint64(); });
+    return true;
+}
+inline bool jsonArrayToBoolVector(std::vector<bool>& list, const JsonValue& j) {
+    if (j.type() != JsonValue::arrayValue) return true;
+    for (size_t i = 0; i < j.size(); ++i) list.push_back(j[i]->toBool());
+    return true;
+}
+inline bool jsonArrayToFloatVector(std::vector<float>& list, const JsonValue& j) {
+    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toFloat(); });
+    return true;
+}
+inline bool jsonArrayToStringVector(std::vector<std::string>& list, const JsonValue& j) {
+    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toString(); });
+    return true;
+}
+inline bool jsonArrayToBytesVector(std::vector<SharedBuffer>& list, const JsonValue& j) {
+    jsonArrayToVector(j, list, [](const JsonValue& e) { return base64JsonToBytes(e); });
+    return true;
+}
+template <class T>
+inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, int depth) {
+    if (j.type() != JsonValue::arrayValue) return true;
+    const size_t n = j.size();
+    for (size_t i = 0; i < n; ++i) {
+        T record;
+        if (!T::Handler::fromJsonValue(record, j[i], depth + 1)) return false;
+        list.push_back(std::move(record));
+    }
+    return true;
+}
+
+// ---- the handler's virtual slots, composed from the generated static forms -----------------------
+
+#define QVPROTOCOL_DEFINE_HANDLER_SLOTS(Handler, Type)                                                      \
+    uint32_t Handler::byteSize(const QVPacket& p) const {                                                   \
+        return static_cast<uint32_t>(sizeOf(static_cast<const Type&>(p), nullptr));                         \
+    }                                                                                                       \
+    uint8_t* Handler::serializeToArray(const QVPacket& p, uint8_t* target) const {                          \
+        return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), nullptr);                \
+    }                                                                                                       \
+    bool Handler::parseFromCodedStream(QVPacket& p, google::protobuf::io::CodedInputStream* input) const {  \
+        return readFrom(static_cast<Type&>(p), input) == ParseStatus::Ok;                                   \
+    }                                                                                                       \
+    bool Handler::isInitialized(const QVPacket& p) const { return initialized(static_cast<const Type&>(p)); } \
+    std::string Handler::missingRequiredFields(const QVPacket& p) const {                                   \
+        std::string list;                                                                                   \
+        appendMissing(static_cast<const Type&>(p), list);                                                   \
+        return list;                                                                                        \
+    }                                                                                                       \
+    Public::Base::JsonValue Handler::toJson(const QVPacket& p) const {                                      \
+        Public::Base::JsonValue out;                                                                        \
+        if (!toJsonValue(static_cast<const Type&>(p), out, 0)) return Public::Base::JsonValue();            \
+        return out;                                                                                         \
+    }                                                                                                       \
+    bool Handler::fromJson(QVPacket& p, const Public::Base::JsonValue& json) const {                        \
+        return fromJsonValue(static_cast<Type&>(p), json, 0);                                               \
+    }                                                                                                       \
+    uint64_t Handler::byteSizeCached(const QVPacket& p, SizeCache& cache) const {                           \
+        return packetByteSize(static_cast<const Type&>(p), &cache);                                         \
+    }                                                                                                       \
+    uint8_t* Handler::serializeCached(const QVPacket& p, uint8_t* target, SizeCache& cache) const {         \
+        return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), &cache);                 \
+    }                                                                                                       \
+    ParseStatus Handler::parseStatus(QVPacket& p, google::protobuf::io::CodedInputStream* input) const {    \
+        return readFrom(static_cast<Type&>(p), input);                                                      \
+    }                                                                                                       \
+    bool Handler::toJsonInto(const QVPacket& p, Public::Base::JsonValue& out) const {                       \
+        return toJsonValue(static_cast<const Type&>(p), out, 0);                                            \
+    }
+
+}  // namespace Protocol
+}  // namespace Quorvel

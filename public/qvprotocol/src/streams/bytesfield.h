@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+
+#include <google/protobuf/io/coded_stream.h>
+
+#include "Base/SharedBuffer.h"
+
+namespace google {
+namespace protobuf {
+namespace io {
+
+// Reads `size` bytes into `buffer`; the current buffer of the stream holds them or the fallback gathers them.
+bool InternalReadBytesInline(CodedInputStream* input, Public::Base::SharedBuffer& buffer, int size);
+bool ReadBytesFallback(CodedInputStream* input, Public::Base::SharedBuffer& buffer, int size);
+
+}  // namespace io
+}  // namespace protobuf
+}  // namespace google
+
+namespace Quorvel {
+namespace Protocol {
+
+// Reads a length prefix and that many bytes into `buffer`. A length that runs past the end of the
+// input or of the enclosing record fails before anything is read into `buffer`, which then keeps its value.
+bool readBytesField(google::protobuf::io::CodedInputStream* input, Public::Base::SharedBuffer& buffer);
+
+// Writes the buffer's size as a varint and then its bytes.
+inline uint8_t* writeBytesFieldToArray(const Public::Base::SharedBuffer& buffer, uint8_t* target) {
+    const uint32_t size = static_cast<uint32_t>(buffer.size());
+    target = google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(size, target);
+    if (size == 0) return target;
+    return google::protobuf::io::CodedOutputStream::WriteRawToArray(buffer.buf(), static_cast<int>(size), target);
+}
+
+}  // namespace Protocol
+}  // namespace Quorvel

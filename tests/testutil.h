@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Base/Printer.h"
+
+// "08 01 10 02" -> the four bytes.
+inline std::string hexBytes(const std::string& spaced) {
+    std::string out;
+    int high = -1;
+    for (char c : spaced) {
+        if (std::isspace(static_cast<unsigned char>(c))) continue;
+        const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::toupper(c) - 'A' + 10);
+        if (high < 0) {
+            high = v;
+        } else {
+            out += static_cast<char>(high * 16 + v);
+            high = -1;
+        }
+    }
+    return out;
+}
+
+// Bytes -> "08 01 10 02".
+inline std::string toHex(const std::string& bytes) {
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        snprintf(buf, sizeof buf, "%02X", c);
+        if (!out.empty()) out += ' ';
+        out += buf;
+    }
+    return out;
+}
+
+// Collects every log line written while it lives.
+struct LogCapture {
+    struct Line {
+        int level;
+        std::string file;
+        std::string function;
+        int line;
+        std::string text;
+    };
+    std::vector<Line> lines;
+
+    LogCapture() {
+        previous = Public::Base::setPrinterSink([this](Public::Base::LOG_Level level, const char* file,
+                                                       const char* function, int line, const std::string& text) {
+            lines.push_back({static_cast<int>(level), file, function, line, text});
+        });
+    }
+    ~LogCapture() { Public::Base::setPrinterSink(previous); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+private:
+    Public::Base::PrinterSink previous;
+};

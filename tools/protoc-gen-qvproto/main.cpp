@@ -1,0 +1,520 @@
+// protoc plugin: turns each message module's schema into its C++ structures, handlers and registry
+// rows. Invoked once for all modules; also writes the umbrella header and the module list.
+
+#include <google/protobuf/compiler/code_generator.h>
+#include <google/protobuf/compiler/plugin.h>
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using google::protobuf::Descriptor;
+using google::protobuf::EnumDescriptor;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::FileDescriptor;
+using google::protobuf::compiler::GeneratorContext;
+
+namespace {
+
+const char* const kCppKeywords[] = {
+    "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+    "char", "class", "compl", "const", "constexpr", "const_cast", "continue", "decltype", "default", "delete",
+    "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+    "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+    "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+    "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct", "switch",
+    "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename", "union",
+    "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq"};
+
+// Names the generated code itself declares in every structure.
+const char* const kReservedMembers[] = {"unknownFields", "objCounter", "typeName", "typeHash", "Handler",
+                                        "kTypeName", "kTypeHash"};
+
+uint64_t nameHash(const std::string& name) {
+    uint64_t h = 0;
+    for (unsigned char c : name) h = h * 131 + c;
+    return h;
+}
+
+std::string baseName(const FileDescriptor* file) {
+    std::string name = file->name();
+    const size_t slash = name.rfind('/');
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (name.size() > 6 && name.compare(name.size() - 6, 6, ".proto") == 0) name.resize(name.size() - 6);
+    return name;
+}
+
+std::string headerOf(const FileDescriptor* file) { return "qvprotocol/" + baseName(file) + ".pb.h"; }
+
+std::string cEscape(const std::string& s) {
+    std::string out;
+    char buf[8];
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            snprintf(buf, sizeof buf, "\\%03o", c);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+std::string handlerOf(const Descriptor* m) { return "_" + m->name() + "_Register"; }
+
+// The codec names of one field kind.
+struct Kind {
+    const char* cppType;   // member type (empty for enums and messages)
+    const char* codec;     // Int32, Uint32, ... as in int32FieldByteSize / writeInt32Field / readInt32Field
+    const char* jsonRead;  // conversion of the scalar Value
+};
+
+bool kindOf(const FieldDescriptor* f, Kind& k, std::string* error) {
+    switch (f->type()) {
+        case FieldDescriptor::TYPE_INT32: k = {"int32_t", "Int32", "toInt"}; return true;
+        case FieldDescriptor::TYPE_ENUM: k = {"", "Int32", "toInt"}; return true;
+        case FieldDescriptor::TYPE_UINT32: k = {"uint32_t", "Uint32", "toUint32"}; return true;
+        case FieldDescriptor::TYPE_INT64: k = {"int64_t", "Int64", "toInt64"}; return true;
+        case FieldDescriptor::TYPE_UINT64: k = {"uint64_t", "Uint64", "toUint64"}; return true;
+        case FieldDescriptor::TYPE_BOOL: k = {"bool", "Bool", "toBool"}; return true;
+        case FieldDescriptor::TYPE_FLOAT: k = {"float", "Float", "toFloat"}; return true;
+        case FieldDescriptor::TYPE_STRING: k = {"std::string", "String", "toString"}; return true;
+        case FieldDescriptor::TYPE_BYTES: k = {"Public::Base::SharedBuffer", "Bytes", ""}; return true;
+        case FieldDescriptor::TYPE_MESSAGE: k = {"", "Message", ""}; return true;
+        default:
+            *error = f->full_name() + ": kind " + f->type_name() + " is not supported by the protocol library";
+            return false;
+    }
+}
+
+std::string memberType(const FieldDescriptor* f, const Kind& k) {
+    if (f->type() == FieldDescriptor::TYPE_ENUM) return f->enum_type()->name();
+    if (f->type() == FieldDescriptor::TYPE_MESSAGE) return f->message_type()->name();
+    return k.cppType;
+}
+
+std::string defaultValue(const FieldDescriptor* f) {
+    char buf[64];
+    switch (f->cpp_type()) {
+        case FieldDescriptor::CPPTYPE_INT32:
+            snprintf(buf, sizeof buf, "static_cast<int32_t>(%" PRId64 "LL)", static_cast<int64_t>(f->default_value_int32()));
+            return buf;
+        case FieldDescriptor::CPPTYPE_UINT32:
+            snprintf(buf, sizeof buf, "%" PRIu32 "u", f->default_value_uint32());
+            return buf;
+        case FieldDescriptor::CPPTYPE_INT64:
+            snprintf(buf, sizeof buf, "static_cast<int64_t>(%" PRIu64 "ULL)",
+                     static_cast<uint64_t>(f->default_value_int64()));
+            return buf;
+        case FieldDescriptor::CPPTYPE_UINT64:
+            snprintf(buf, sizeof buf, "%" PRIu64 "ULL", f->default_value_uint64());
+            return buf;
+        case FieldDescriptor::CPPTYPE_BOOL:
+            return f->default_value_bool() ? "true" : "false";
+        case FieldDescriptor::CPPTYPE_FLOAT:
+            snprintf(buf, sizeof buf, "static_cast<float>(%.17g)", static_cast<double>(f->default_value_float()));
+            return buf;
+        case FieldDescriptor::CPPTYPE_ENUM:
+            snprintf(buf, sizeof buf, "static_cast<%s>(%d)", f->enum_type()->name().c_str(),
+                     f->has_default_value() ? f->default_value_enum()->number() : 0);
+            return buf;
+        case FieldDescriptor::CPPTYPE_STRING:
+            if (f->type() == FieldDescriptor::TYPE_BYTES)
+                return "Public::Base::SharedBuffer(std::string(\"" + cEscape(f->default_value_string()) + "\", " +
+                       std::to_string(f->default_value_string().size()) + "))";
+            return "\"" + cEscape(f->default_value_string()) + "\"";
+        default:
+            return "";
+    }
+}
+
+class ModuleWriter {
+public:
+    ModuleWriter(const FileDescriptor* file, std::string* error) : file_(file), error_(error) {}
+
+    bool check() {
+        if (file_->package() != "Quorvel.Protocol") return fail(file_->name() + ": package must be Quorvel.Protocol");
+        for (int i = 0; i < file_->message_type_count(); ++i) {
+            const Descriptor* m = file_->message_type(i);
+            if (m->nested_type_count() != 0 || m->enum_type_count() != 0 || m->oneof_decl_count() != 0 ||
+                m->extension_range_count() != 0)
+                return fail(m->full_name() + ": nested declarations, oneofs and extensions are not supported");
+            std::set<std::string> names;
+            for (int j = 0; j < m->field_count(); ++j) {
+                const FieldDescriptor* f = m->field(j);
+                Kind k;
+                if (!kindOf(f, k, error_)) return false;
+                if (f->number() > 63) return fail(f->full_name() + ": field numbers above 63 are not supported");
+                for (const char* kw : kCppKeywords)
+                    if (f->name() == kw) return fail(f->full_name() + ": field name is a C++ keyword");
+                for (const char* r : kReservedMembers)
+                    if (f->name() == r) return fail(f->full_name() + ": field name is reserved");
+                if (f->is_packed()) return fail(f->full_name() + ": lists are never packed");
+            }
+        }
+        return true;
+    }
+
+    std::string header() {
+        std::ostringstream o;
+        o << "// Generated by protoc-gen-qvproto from " << file_->name() << ". Do not edit.\n#pragma once\n\n";
+        o << "#include <cstdint>\n#include <string>\n#include <vector>\n\n#include \"qvprotocol/qvpacket.h\"\n";
+        for (int i = 0; i < file_->dependency_count(); ++i) o << "#include \"" << headerOf(file_->dependency(i)) << "\"\n";
+        o << "\nnamespace Quorvel {\nnamespace Protocol {\n\n";
+        for (int i = 0; i < file_->enum_type_count(); ++i) {
+            const EnumDescriptor* e = file_->enum_type(i);
+            o << "enum " << e->name() << " : int32_t {\n";
+            for (int j = 0; j < e->value_count(); ++j)
+                o << "    " << e->value(j)->name() << " = " << e->value(j)->number() << ",\n";
+            o << "};\n\n";
+        }
+        for (int i = 0; i < file_->message_type_count(); ++i) {
+            const Descriptor* m = file_->message_type(i);
+            o << "struct " << m->name() << ";\nclass " << handlerOf(m) << ";\n";
+        }
+        o << "\n";
+        std::set<const Descriptor*> done, visiting;
+        for (int i = 0; i < file_->message_type_count(); ++i) emitStruct(o, file_->message_type(i), done, visiting);
+        if (!error_->empty()) return std::string();
+        for (int i = 0; i < file_->message_type_count(); ++i) {
+            const Descriptor* m = file_->message_type(i);
+            o << "class " << handlerOf(m) << " final : public QVPacketOBjectBase {\n    QVPROTOCOL_HANDLER_MEMBERS("
+              << m->name() << ")\n};\n";
+        }
+        o << "\n}  // namespace Protocol\n}  // namespace Quorvel\n";
+        return o.str();
+    }
+
+    std::string source() {
+        std::ostringstream o;
+        o << "// Generated by protoc-gen-qvproto from " << file_->name() << ". Do not edit.\n";
+        o << "#include \"" << headerOf(file_) << "\"\n\n#include \"qvpacketbasecpp.h\"\n#include \"registry.h\"\n\n";
+        o << "namespace Quorvel {\nnamespace Protocol {\n";
+        for (int i = 0; i < file_->message_type_count(); ++i) emitHandler(o, file_->message_type(i));
+        o << "\nvoid registerModule_" << baseName(file_)
+          << "(ObjectFiledCallbackMap& map, std::vector<TypeEntry>& types) {\n";
+        if (file_->message_type_count() == 0) {
+            o << "    (void)map;\n    (void)types;\n}\n";
+        } else {
+            o << "    static const RegistryRow rows[] = {\n";
+            for (int i = 0; i < file_->message_type_count(); ++i) {
+                const std::string n = file_->message_type(i)->name();
+                o << "        {{\"" << n << "\", " << n << "::kTypeHash, &createPacket<" << n << ">, &destroyPacket<" << n
+                  << ">}, &makeHandler<" << handlerOf(file_->message_type(i)) << ">},\n";
+            }
+            o << "    };\n    registerRows(map, types, rows, sizeof rows / sizeof rows[0]);\n}\n";
+        }
+        o << "\n}  // namespace Protocol\n}  // namespace Quorvel\n";
+        return o.str();
+    }
+
+private:
+    bool fail(const std::string& text) {
+        *error_ = text;
+        return false;
+    }
+
+    // Structures that a structure holds by value come first; a list of a structure declared later is
+    // fine as long as no cycle requires otherwise.
+    void emitStruct(std::ostringstream& o, const Descriptor* m, std::set<const Descriptor*>& done,
+                    std::set<const Descriptor*>& visiting) {
+        if (done.count(m) != 0 || visiting.count(m) != 0) return;
+        visiting.insert(m);
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            const Descriptor* nested = f->message_type();
+            if (nested == nullptr || nested->file() != file_) continue;
+            if (!f->is_repeated() && visiting.count(nested) != 0)
+                *error_ = f->full_name() + ": a record cannot hold itself by value (use a list)";
+            emitStruct(o, nested, done, visiting);
+        }
+        visiting.erase(m);
+        done.insert(m);
+
+        o << "struct QVPROTOCOL_API " << m->name() << " : public QVPacket {\n";
+        o << "    using Handler = " << handlerOf(m) << ";\n";
+        o << "    static constexpr const char* kTypeName = \"" << m->name() << "\";\n";
+        char hash[32];
+        snprintf(hash, sizeof hash, "0x%016" PRIx64 "ULL", nameHash(m->name()));
+        o << "    static constexpr uint64_t kTypeHash = " << hash << ";\n";
+        o << "    const char* typeName() const override { return kTypeName; }\n";
+        o << "    uint64_t typeHash() const override { return kTypeHash; }\n\n";
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            Kind k;
+            kindOf(f, k, error_);
+            const std::string type = memberType(f, k);
+            if (f->is_repeated()) {
+                o << "    std::vector<" << type << "> " << f->name() << ";\n";
+            } else if (f->type() == FieldDescriptor::TYPE_MESSAGE) {
+                o << "    " << type << " " << f->name() << ";\n";
+            } else if ((f->cpp_type() == FieldDescriptor::CPPTYPE_STRING) && !f->has_default_value()) {
+                o << "    " << type << " " << f->name() << ";\n";
+            } else {
+                o << "    " << type << " " << f->name() << " = " << defaultValue(f) << ";\n";
+            }
+        }
+        o << "    Public::Base::ObjCounter objCounter{\"public/include/qvprotocol/" << baseName(file_)
+          << ".pb\", __LINE__};\n};\n\n";
+    }
+
+    static std::string bit(const FieldDescriptor* f) { return "(uint64_t(1) << " + std::to_string(f->number()) + ")"; }
+
+    void emitHandler(std::ostringstream& o, const Descriptor* m) {
+        const std::string T = m->name();
+        const std::string H = handlerOf(m);
+        const std::string num = "";
+        bool nested = false;
+        int maxNumber = 0;
+        uint64_t required = 0;
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            if (f->type() == FieldDescriptor::TYPE_MESSAGE) nested = true;
+            if (f->number() > maxNumber) maxNumber = f->number();
+            if (f->is_required()) required |= uint64_t(1) << f->number();
+        }
+        o << "\n// " << T << "\n\n";
+        o << "QVPROTOCOL_DEFINE_HANDLER_SLOTS(" << H << ", " << T << ")\n\n";
+
+        // sizeOf
+        o << "uint64_t " << H << "::sizeOf(const " << T << "& p, SizeCache* cache) {\n";
+        if (!nested) o << "    (void)cache;\n";
+        if (m->field_count() == 0) o << "    (void)p;\n";
+        o << "    uint64_t s = 0;\n";
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            Kind k;
+            kindOf(f, k, error_);
+            const std::string n = std::to_string(f->number());
+            const std::string cache = f->type() == FieldDescriptor::TYPE_MESSAGE ? ", cache" : "";
+            if (f->is_repeated())
+                o << "    s += repeated" << k.codec << "ByteSize(" << n << ", p." << f->name() << cache << ");\n";
+            else
+                o << "    s += " << lower(k.codec) << "FieldByteSize(" << n << ", p." << f->name() << cache << ");\n";
+        }
+        o << "    return s;\n}\n\n";
+
+        // writeTo
+        o << "uint8_t* " << H << "::writeTo(const " << T << "& p, uint8_t* t, SizeCache* cache) {\n";
+        if (!nested) o << "    (void)cache;\n";
+        if (m->field_count() == 0) o << "    (void)p;\n";
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            Kind k;
+            kindOf(f, k, error_);
+            const std::string n = std::to_string(f->number());
+            const std::string cache = f->type() == FieldDescriptor::TYPE_MESSAGE ? ", cache" : "";
+            if (f->is_repeated())
+                o << "    t = writeRepeated" << k.codec << "Field(" << n << ", p." << f->name() << ", t" << cache << ");\n";
+            else
+                o << "    t = write" << k.codec << "Field(" << n << ", p." << f->name() << ", t" << cache << ");\n";
+        }
+        o << "    return t;\n}\n\n";
+
+        // readFrom
+        char req[32];
+        snprintf(req, sizeof req, "0x%" PRIx64 "ULL", required);
+        o << "ParseStatus " << H << "::readFrom(" << T << "& p, CodedInput* input) {\n";
+        o << "    uint64_t pending = " << req << ";\n";
+        o << "    for (;;) {\n";
+        o << "        const uint32_t tag = input->ReadTagWithCutoffNoLastTag(" << (maxNumber > 15 ? 16383 : 127)
+          << ").first;\n";
+        o << "        ReadResult r;\n        switch (tag >> 3) {\n";
+        o << "            case 0:\n                return parseEnd(pending);\n";
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            Kind k;
+            kindOf(f, k, error_);
+            const std::string n = std::to_string(f->number());
+            std::string call;
+            if (f->is_repeated() && f->type() == FieldDescriptor::TYPE_MESSAGE)
+                call = "readRepeatedMessageElement(" + n + ", tag, p." + f->name() + ", p, input)";
+            else if (f->is_repeated())
+                call = std::string("readRepeated") + k.codec + "Element(" + n + ", tag, p." + f->name() + ", input)";
+            else if (f->type() == FieldDescriptor::TYPE_BYTES)
+                call = "readBytesFieldTagged(" + n + ", tag, p." + f->name() + ", input)";
+            else
+                call = std::string("read") + k.codec + "Field(" + n + ", tag, p." + f->name() + ", input)";
+            o << "            case " << n << ":\n";
+            if (f->is_required())
+                o << "                if ((r = " << call << ") == ReadResult::Ok) pending &= ~" << bit(f) << ";\n";
+            else
+                o << "                r = " << call << ";\n";
+            o << "                break;\n";
+        }
+        o << "            default:\n                r = ReadResult::WrongType;\n                break;\n        }\n";
+        o << "        if (r != ReadResult::Ok && !handleUnread(r, p, tag, input)) return ParseStatus::Corrupt;\n";
+        o << "    }\n}\n\n";
+
+        // initialized / appendMissing: only texts, bytes and records can be missing
+        std::vector<const FieldDescriptor*> checked;
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            if (f->is_required() && (f->cpp_type() == FieldDescriptor::CPPTYPE_STRING ||
+                                     f->type() == FieldDescriptor::TYPE_MESSAGE))
+                checked.push_back(f);
+        }
+        o << "bool " << H << "::initialized(const " << T << "& p) {\n";
+        if (checked.empty()) {
+            o << "    (void)p;\n    return true;\n}\n\n";
+        } else {
+            o << "    return ";
+            for (size_t i = 0; i < checked.size(); ++i)
+                o << (i ? " &&\n           " : "") << "checkRequiredField(1, p." << checked[i]->name() << ")";
+            o << ";\n}\n\n";
+        }
+        o << "void " << H << "::appendMissing(const " << T << "& p, std::string& list) {\n";
+        if (checked.empty()) o << "    (void)p;\n    (void)list;\n";
+        for (const FieldDescriptor* f : checked) {
+            o << "    if (!checkRequiredField(1, p." << f->name() << ")) ";
+            if (f->type() == FieldDescriptor::TYPE_MESSAGE)
+                o << "appendMissingMessageFieldName(p." << f->name() << ", list, \"" << f->name() << "\");\n";
+            else
+                o << "appendMissingFieldName(list, \"" << f->name() << "\");\n";
+        }
+        o << "}\n\n";
+
+        // toJsonValue
+        o << "bool " << H << "::toJsonValue(const " << T << "& p, JsonValue& out, int depth) {\n";
+        if (m->field_count() == 0) o << "    (void)p;\n";
+        o << "    if (depth > kMaxNestingDepth) return false;\n    out = JsonValue(JsonValue::objectValue);\n";
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            Kind k;
+            kindOf(f, k, error_);
+            const std::string key = "out[\"" + f->name() + "\"]";
+            const std::string v = "p." + f->name();
+            if (f->is_repeated()) {
+                if (f->type() == FieldDescriptor::TYPE_MESSAGE)
+                    o << "    if (!messageVectorToJsonArray(" << v << ", " << key << ", depth)) return false;\n";
+                else
+                    o << "    " << lower(k.codec) << "VectorToJsonArray(" << v << ", " << key << ");\n";
+                continue;
+            }
+            switch (f->type()) {
+                case FieldDescriptor::TYPE_MESSAGE:
+                    o << "    if (!messageFieldToJson(" << v << ", " << key << ", depth)) return false;\n";
+                    break;
+                case FieldDescriptor::TYPE_BYTES:
+                    o << "    " << key << " = bytesToBase64Json(" << v << ");\n";
+                    break;
+                case FieldDescriptor::TYPE_ENUM:
+                    o << "    " << key << " = Value(static_cast<int32_t>(" << v << "));\n";
+                    break;
+                case FieldDescriptor::TYPE_FLOAT:
+                    o << "    " << key << " = Value(static_cast<double>(" << v << "));\n";
+                    break;
+                default:
+                    o << "    " << key << " = Value(" << v << ");\n";
+            }
+        }
+        o << "    return true;\n}\n\n";
+
+        // fromJsonValue
+        o << "bool " << H << "::fromJsonValue(" << T << "& p, const JsonValue& json, int depth) {\n";
+        if (m->field_count() == 0) o << "    (void)p;\n    (void)json;\n";
+        o << "    if (depth > kMaxNestingDepth) return false;\n";
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            Kind k;
+            kindOf(f, k, error_);
+            const std::string key = "json[\"" + f->name() + "\"]";
+            const std::string v = "p." + f->name();
+            if (f->is_repeated()) {
+                if (f->type() == FieldDescriptor::TYPE_MESSAGE)
+                    o << "    if (!jsonArrayToMessageVector(" << v << ", " << key << ", depth)) return false;\n";
+                else
+                    o << "    jsonArrayTo" << k.codec << "Vector(" << v << ", " << key << ");\n";
+                continue;
+            }
+            switch (f->type()) {
+                case FieldDescriptor::TYPE_MESSAGE:
+                    o << "    if (!messageFieldFromJson(" << v << ", " << key << ", depth)) return false;\n";
+                    break;
+                case FieldDescriptor::TYPE_BYTES:
+                    o << "    " << v << " = base64JsonToBytes(" << key << ");\n";
+                    break;
+                case FieldDescriptor::TYPE_ENUM:
+                    o << "    " << v << " = static_cast<" << f->enum_type()->name() << ">(" << key << "->toInt());\n";
+                    break;
+                default:
+                    o << "    " << v << " = " << key << "->" << k.jsonRead << "();\n";
+            }
+        }
+        o << "    return true;\n}\n";
+    }
+
+    static std::string lower(const char* codec) {
+        std::string s = codec;
+        s[0] = static_cast<char>(s[0] - 'A' + 'a');
+        return s;
+    }
+
+    const FileDescriptor* file_;
+    std::string* error_;
+};
+
+bool writeFile(GeneratorContext* context, const std::string& name, const std::string& text) {
+    std::unique_ptr<google::protobuf::io::ZeroCopyOutputStream> out(context->Open(name));
+    google::protobuf::io::CodedOutputStream stream(out.get());
+    stream.WriteRaw(text.data(), static_cast<int>(text.size()));
+    return !stream.HadError();
+}
+
+class Generator : public google::protobuf::compiler::CodeGenerator {
+public:
+    bool Generate(const FileDescriptor* file, const std::string&, GeneratorContext* context,
+                  std::string* error) const override {
+        ModuleWriter writer(file, error);
+        if (!writer.check()) return false;
+        const std::string base = baseName(file);
+        const std::string header = writer.header();
+        if (!error->empty()) return false;
+        return writeFile(context, "qvprotocol/" + base + ".pb.h", header) &&
+               writeFile(context, base + ".pb.cpp", writer.source());
+    }
+
+    bool GenerateAll(const std::vector<const FileDescriptor*>& files, const std::string& parameter,
+                     GeneratorContext* context, std::string* error) const override {
+        std::ostringstream umbrella, modules;
+        umbrella << "// Generated by protoc-gen-qvproto. Do not edit.\n// Every message module of the protocol "
+                    "library.\n#pragma once\n\n";
+        modules << "// Generated by protoc-gen-qvproto. Do not edit.\n#include \"registry.h\"\n\nnamespace Quorvel "
+                   "{\nnamespace Protocol {\n\n";
+        std::set<uint64_t> hashes;
+        for (const FileDescriptor* file : files) {
+            if (!Generate(file, parameter, context, error)) return false;
+            for (int i = 0; i < file->message_type_count(); ++i)
+                if (!hashes.insert(nameHash(file->message_type(i)->name())).second) {
+                    *error = file->message_type(i)->name() + ": its type hash is already taken";
+                    return false;
+                }
+            umbrella << "#include \"" << headerOf(file) << "\"\n";
+            modules << "void registerModule_" << baseName(file)
+                    << "(ObjectFiledCallbackMap& map, std::vector<TypeEntry>& types);\n";
+        }
+        modules << "\nvoid registerAllModules(ObjectFiledCallbackMap& map, std::vector<TypeEntry>& types) {\n";
+        for (const FileDescriptor* file : files) modules << "    registerModule_" << baseName(file) << "(map, types);\n";
+        modules << "}\n\n}  // namespace Protocol\n}  // namespace Quorvel\n";
+        return writeFile(context, "qvprotocol/qvprotomodules.h", umbrella.str()) &&
+               writeFile(context, "qvmodules.cpp", modules.str());
+    }
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    Generator generator;
+    return google::protobuf::compiler::PluginMain(argc, argv, &generator);
+}
