@@ -63,7 +63,8 @@ TEST(Registry, EveryTypeIsRegisteredUnderTheHashOfItsName) {
         EXPECT_EQ(handler, getQVPacketOBjectBase(packet));
         type.destroy(packet);
     }
-    EXPECT_GE(hashes.size(), 67u);
+    // Common 67, IoT and access control 45, device 66, camera configuration 168.
+    EXPECT_EQ(hashes.size(), 346u);
 }
 
 TEST(Registry, NullAndUnregisteredLookups) {
@@ -118,7 +119,9 @@ TEST(ParseLoop, CameraIdCases) {
         EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), id, false), c.ok) << c.input;
         EXPECT_EQ(id.deviceId, c.deviceId) << c.input;
         EXPECT_EQ(id.channelId, c.channelId) << c.input;
-        if (c.ok) EXPECT_EQ(toHex(QVPacket::serializeAsString(id)), c.reencoded) << c.input;
+        if (c.ok) {
+            EXPECT_EQ(toHex(QVPacket::serializeAsString(id)), c.reencoded) << c.input;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <thread>
@@ -268,6 +269,7 @@ TEST(PlatformJson, ParseAndPrintRoundTrip) {
         {R"([18446744073709551615,-9223372036854775808,9223372036854775807,0])",
          R"([18446744073709551615,-9223372036854775808,9223372036854775807,0])"},
         {"[1.0,1e2,2.5E-3,18446744073709551616]", "[1.0,100.0,0.0025,18446744073709553000.0]"},
+        {"[0e59,-0e50,1e-400,-0]", "[0.0,-0.0,0.0,0]"},
         {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},  // a repeated key keeps its place, takes the last value
         {"\"top\"", "\"top\""},
         {" 42 ", "42"},
@@ -483,9 +485,9 @@ TEST(PlatformSharedBuffer, SizeCapacityAndAppend) {
     EXPECT_EQ(bin.size(), 4u);
 }
 
-TEST(PlatformSharedBufferArray, ContiguousPieces) {
+TEST(PlatformSharedBufferArray, ContiguousRuns) {
     SharedBufferArray array;
-    for (const char* piece : {"", "abc", "", "", "defgh", "ij", ""}) array.push_back(SharedBuffer(std::string(piece)));
+    for (const char* bytes : {"", "abc", "", "", "defgh", "ij", ""}) array.push_back(SharedBuffer(std::string(bytes)));
     EXPECT_EQ(array.count(), 7u);
     EXPECT_EQ(array.totalSize(), 10u);
     EXPECT_EQ(array.at(4).toStdString(), "defgh");
@@ -494,7 +496,7 @@ TEST(PlatformSharedBufferArray, ContiguousPieces) {
     struct Case {
         uint64_t start;
         uint64_t maxLength;
-        const char* piece;  // nullptr: none
+        const char* run;  // nullptr: none
     };
     const Case cases[] = {
         {0, 100, "abc"},  {1, 100, "bc"}, {1, 1, "b"},    {2, 1, "c"},      {3, 100, "defgh"},
@@ -506,12 +508,12 @@ TEST(PlatformSharedBufferArray, ContiguousPieces) {
         uint64_t count = 99;
         const bool ok = array.contiguousAt(c.start, c.maxLength, data, count);
         SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.maxLength));
-        if (c.piece == nullptr) {
+        if (c.run == nullptr) {
             EXPECT_FALSE(ok);
             EXPECT_EQ(count, 0u);
         } else {
             ASSERT_TRUE(ok);
-            EXPECT_EQ(std::string(data, count), c.piece);
+            EXPECT_EQ(std::string(data, count), c.run);
         }
     }
 

@@ -15,7 +15,7 @@
 #include "qvprotocol/qvprotocameracmd.pb.h"
 #include "qvprotocol/qvprotocameraptz.pb.h"
 #include "qvprotocol/qvprotocarmengo.pb.h"
-#include "testutil.h"
+#include "messagetest.h"
 
 using namespace Quorvel::Protocol;
 using Public::Base::JsonValue;
@@ -24,7 +24,6 @@ using Public::Base::SharedBuffer;
 namespace {
 
 // Default encodings of embedded records.
-const std::string kMinusOne = "FF FF FF FF FF FF FF FF FF 01";
 // QVProtoSchedule: seven empty day bitmaps, seven false flags (28 bytes).
 const std::string kSchedule =
     "0A 00 12 00 1A 00 22 00 2A 00 32 00 3A 00 40 00 48 00 50 00 58 00 60 00 68 00 70 00";
@@ -35,111 +34,39 @@ const std::string kLine = "08 00 10 00 18 00 20 00 28 00";
 const std::string kPoint = "0D 00 00 00 00 15 00 00 00 00";
 const std::string kRegion = "08 00 10 00 18 00 22 00 32 00";
 
-std::string join(const std::vector<std::string>& parts) {
-    std::string s;
-    for (const auto& p : parts) {
-        if (!s.empty()) s += " ";
-        s += p;
-    }
-    return s;
-}
-
-std::string norm(const std::string& hex) { return toHex(hexBytes(hex)); }
-
-std::vector<std::string> keysOf(const JsonValue& json) {
-    auto names = json.memberNames();
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
-int typeOf(const JsonValue& json) { return static_cast<int>(json.type()); }
-
-JsonValue js(const std::string& text) {
-    JsonValue v;
-    EXPECT_TRUE(JsonValue::parse(text, v)) << text;
-    return v;
-}
-
-using Factory = std::function<std::shared_ptr<QVPacket>()>;
-
-template <class T>
-Factory fresh() {
-    return [] { return std::shared_ptr<QVPacket>(std::make_shared<T>()); };
-}
-
-template <class T, class F>
-std::shared_ptr<QVPacket> built(F fill) {
-    auto m = std::make_shared<T>();
-    fill(*m);
-    return m;
-}
-
-template <class T>
-std::shared_ptr<QVPacket> built() {
-    return std::make_shared<T>();
-}
-
-bool hasLine(const LogCapture& cap, const std::string& text) {
-    for (const auto& l : cap.lines)
-        if (l.text == text) return true;
-    return false;
-}
-
-uint64_t nameHash(const std::string& name) {
-    uint64_t h = 0;
-    for (unsigned char c : name) h = h * 131 + c;
-    return h;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Wire form of records built in memory; the bytes parse back into a fresh record and give the
 // same bytes again.
-
-struct EncodeCase {
-    std::string what;
-    std::shared_ptr<QVPacket> msg;
-    Factory make;
-    std::string hex;
-};
-
-template <class T, class F>
-EncodeCase enc(const std::string& what, F fill, const std::string& hex) {
-    return {what, built<T>(fill), fresh<T>(), hex};
-}
-
-template <class T>
-EncodeCase enc(const std::string& what, const std::string& hex) {
-    return {what, built<T>(), fresh<T>(), hex};
-}
 
 TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
     const std::vector<EncodeCase> cases = {
         // Plate recognition: nested defaults are always written, empty lists never.
         enc<QVProtoLprConfigInfos>("default plate-recognition settings (40 bytes)",
-                                   join({"32 1C", kSchedule, "3A 02 08 00", "4A 02 10 00", "50 00"})),
+                                   joinHex({"32 1C", kSchedule, "3A 02 08 00", "4A 02 10 00", "50 00"})),
         enc<QVProtoLprTrafficInfos>("default traffic settings (66 bytes)",
-                                    join({"12 1C", kSchedule, "1A 0A", kPoint, "22 0A", kPoint, "28 00",
-                                          "32 08 08 00 10 00 18 00 20 00"})),
+                                    joinHex({"12 1C", kSchedule, "1A 0A", kPoint, "22 0A", kPoint, "28 00",
+                                             "32 08 08 00 10 00 18 00 20 00"})),
         enc<QVProtoGetLprConfigRequest>(
             "configs 2 and -1",
             [](QVProtoGetLprConfigRequest& m) { m.configs = {2, -1}; },
-            join({"08 02 08", kMinusOne, "10 00 18 00 20 00"})),
+            joinHex({"08 02 08", kMinusOne, "10 00 18 00 20 00"})),
         enc<QVProtoLprFilterInfos>(
             "a filter with an empty format inside the list is written",
             [](QVProtoLprFilterInfos& m) { m.infos.push_back(QVProtoLprFilterInfo()); },
             "08 00 12 08 08 00 10 00 18 00 22 00"),
         // Device events.
         enc<QVProtoDevEventAudioAlarmInfo>("default audio alarm (38 bytes)",
-                                           join({"08 00 10 00 18 00 22 1C", kSchedule, "28 00"})),
+                                           joinHex({"08 00 10 00 18 00 22 1C", kSchedule, "28 00"})),
         enc<QVProtoDevEventMotionDetecionInfo>(
             "motion detection, detectionMode -1",
             [](QVProtoDevEventMotionDetecionInfo& m) { m.detectionMode = -1; },
-            join({"08 00 12 00 18 00 22 1C", kSchedule, "28 00 30", kMinusOne, "40 00 48 00"})),
+            joinHex({"08 00 12 00 18 00 22 1C", kSchedule, "28 00 30", kMinusOne, "40 00 48 00"})),
         // Masks, day/night, enhancement.
         enc<QVProtoCameraMaskInfos>("default mask settings", "0A 00 12 00 1A 08 08 00 10 00 18 00 28 00"),
         enc<QVProtoCameraEndMask>(
             "mask shape with one point",
             [](QVProtoCameraEndMask& m) { m.postions.push_back(QVProtoPostion()); },
-            join({"0A 0A", kPoint, "10 00 18 00 25 00 00 00 00"})),
+            joinHex({"0A 0A", kPoint, "10 00 18 00 25 00 00 00 00"})),
         enc<QVProtoCameraEndMaskInfo>("default mask shapes of a camera", "0A 04 08 00 10 00 10 00 18 00"),
         enc<QVProtoCameraDayNightInfos>("default day/night settings", "0A 00 12 00 1A 00"),
         enc<QVProtoGetCameraDayNightRequest>(
@@ -153,13 +80,13 @@ TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
         enc<QVProtoCameraDayNightSchedule>(
             "day/night schedule, starttime -1",
             [](QVProtoCameraDayNightSchedule& m) { m.starttime = -1; },
-            join({"08 00 10 00 18", kMinusOne, "20 00"})),
+            joinHex({"08 00 10 00 18", kMinusOne, "20 00"})),
         enc<QVProtoEnhancementSchedule>("default enhancement schedule",
                                         "0A 00 12 00 1A 00 22 00 2A 00 32 00 3A 00"),
         enc<QVProtoGetImageEnhanceMentRequest>(
             "enhancement keys 1 and -1",
             [](QVProtoGetImageEnhanceMentRequest& m) { m.infos = {1, -1}; },
-            join({"08 01 08", kMinusOne})),
+            joinHex({"08 01 08", kMinusOne})),
         enc<QVProtoCameraZoomLimitRange>(
             "zoom limits 1 and 300", [](QVProtoCameraZoomLimitRange& m) { m.ranges = {1, 300}; },
             "08 01 08 AC 02"),
@@ -204,28 +131,28 @@ TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
             "region with a default preset rectangle",
             [](QVProtoVcaEventDetectionInfo& m) { m.presetRectangles.push_back(QVProtoVcaEventPresetRect()); },
             "08 00 10 00 18 00 22 00 2A 04 08 00 12 00 32 00"),
-        enc<QVProtoVcaEventLoiterDetection>("default loiter region", join({"0A 0A", kRegion, "10 00"})),
-        enc<QVProtoVcaEventTamperInfo>("default tamper settings (gap 3-5)", join({"08 00 10 00 32 1C", kSchedule})),
-        enc<QVProtoVcaEventHumanDetection>("default human detection", join({"08 00 10 00 32 1C", kSchedule})),
+        enc<QVProtoVcaEventLoiterDetection>("default loiter region", joinHex({"0A 0A", kRegion, "10 00"})),
+        enc<QVProtoVcaEventTamperInfo>("default tamper settings (gap 3-5)", joinHex({"08 00 10 00 32 1C", kSchedule})),
+        enc<QVProtoVcaEventHumanDetection>("default human detection", joinHex({"08 00 10 00 32 1C", kSchedule})),
         enc<QVProtoVcaEventIntrusionDetectionInfo>(
             "intrusion, sensitivity max, currentPreset -1 under field 10",
             [](QVProtoVcaEventIntrusionDetectionInfo& m) {
                 m.sensitivity = 4294967295u;
                 m.currentPreset = -1;
             },
-            join({"10 FF FF FF FF 0F 18 00 20 00 28 00 32 14", kObjectLimit, "3A 1C", kSchedule, "40 00 50",
-                  kMinusOne})),
+            joinHex({"10 FF FF FF FF 0F 18 00 20 00 28 00 32 14", kObjectLimit, "3A 1C", kSchedule, "40 00 50",
+                     kMinusOne})),
         enc<QVProtoVcaEventAdvanceMotionInfo>(
             "advanced motion gives the same bytes as intrusion",
             [](QVProtoVcaEventAdvanceMotionInfo& m) {
                 m.sensitivity = 4294967295u;
                 m.currentPreset = -1;
             },
-            join({"10 FF FF FF FF 0F 18 00 20 00 28 00 32 14", kObjectLimit, "3A 1C", kSchedule, "40 00 50",
-                  kMinusOne})),
+            joinHex({"10 FF FF FF FF 0F 18 00 20 00 28 00 32 14", kObjectLimit, "3A 1C", kSchedule, "40 00 50",
+                     kMinusOne})),
         enc<QVProtoVcaEventObjectInfo>(
             "object settings, no triggerMode",
-            join({"10 00 18 00 20 00 2A 14", kObjectLimit, "32 1C", kSchedule, "38 00 50 00"})),
+            joinHex({"10 00 18 00 20 00 2A 14", kObjectLimit, "32 1C", kSchedule, "38 00 50 00"})),
         // Lines and counting.
         enc<QVProtoVcaEventLineLocation>(
             "line startX 1920, direction -1",
@@ -233,13 +160,13 @@ TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
                 m.startX = 1920;
                 m.direction = static_cast<QVProtoVcaEventDirection>(-1);
             },
-            join({"08 80 0F 10 00 18 00 20 00 28", kMinusOne})),
-        enc<QVProtoVcaEventPresetLineLocation>("default preset line", join({"08 00 12 0A", kLine})),
+            joinHex({"08 80 0F 10 00 18 00 20 00 28", kMinusOne})),
+        enc<QVProtoVcaEventPresetLineLocation>("default preset line", joinHex({"08 00 12 0A", kLine})),
         enc<QVProtoVcaEventLineCrossingDetail>("default crossing line (48 bytes)",
-                                               join({"08 00 10 00 18 00 22 0A", kLine, "32 1C", kSchedule})),
+                                               joinHex({"08 00 10 00 18 00 22 0A", kLine, "32 1C", kSchedule})),
         enc<QVProtoVcaEventLineCrossingInfo>(
             "default line-crossing settings",
-            join({"08 00 10 00 18 00 20 00 30 00 3A 14", kObjectLimit, "42 1C", kSchedule, "48 00 50 00 58 00"})),
+            joinHex({"08 00 10 00 18 00 20 00 30 00 3A 14", kObjectLimit, "42 1C", kSchedule, "48 00 50 00 58 00"})),
         enc<QVProtoVcaEventPeopelCountAutoResetInfo>(
             "auto reset Saturday 23:59:59",
             [](QVProtoVcaEventPeopelCountAutoResetInfo& m) {
@@ -252,18 +179,18 @@ TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
             "08 01 10 00 18 06 20 17 28 3B 30 3B"),
         enc<QVProtoVcaEventPeopleCountDetection>(
             "default counting line (34 bytes)",
-            join({"08 00 10 00 18 00 22 0A", kLine, "32 0C 08 00 10 00 18 00 20 00 28 00 30 00 38 00"})),
+            joinHex({"08 00 10 00 18 00 22 0A", kLine, "32 0C 08 00 10 00 18 00 20 00 28 00 30 00 38 00"})),
         enc<QVProtoVcaEventRegionCountDetection>("default counting region (36 bytes)",
-                                                 join({"08 00 10 00 1A 00 2A 1C", kSchedule})),
+                                                 joinHex({"08 00 10 00 1A 00 2A 1C", kSchedule})),
         enc<QVProtoVcaEventPeopleCountInfo>(
             "people counting, gap at 10, currentPreset -1",
             [](QVProtoVcaEventPeopleCountInfo& m) { m.currentPreset = -1; },
-            join({"10 00 18 00 20 00 28 00 30 00 3A 14", kObjectLimit, "42 1C", kSchedule,
-                  "4A 0E 08 00 10 00 18 00 20 00 28 00 30 00 38 00 58 00 60", kMinusOne})),
+            joinHex({"10 00 18 00 20 00 28 00 30 00 3A 14", kObjectLimit, "42 1C", kSchedule,
+                     "4A 0E 08 00 10 00 18 00 20 00 28 00 30 00 38 00 58 00 60", kMinusOne})),
         enc<QVProtoVcaEventRegionCountInfo>(
             "region counting with its two extra size limits",
-            join({"10 00 18 00 20 00 2A 14", kObjectLimit, "32 1C", kSchedule, "38 00 42 08", kLimit, "4A 08", kLimit,
-                  "50 00 58 00"})),
+            joinHex({"10 00 18 00 20 00 2A 14", kObjectLimit, "32 1C", kSchedule, "38 00 42 08", kLimit, "4A 08",
+                     kLimit, "50 00 58 00"})),
         // People-count reports.
         enc<QVProtoPeopleCountReportRequest>("default report request (18 bytes)",
                                              "08 00 10 00 18 00 22 02 10 00 2A 06 08 00 10 00 18 00"),
@@ -290,7 +217,7 @@ TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
         enc<QVProtoPtzKeepCommandInfo>(
             "keep command, signed speed1 -1",
             [](QVProtoPtzKeepCommandInfo& m) { m.speed1 = -1; },
-            join({"08 00 10 00 18 00 20", kMinusOne, "28 00 30 00 3A 00"})),
+            joinHex({"08 00 10 00 18 00 20", kMinusOne, "28 00 30 00 3A 00"})),
         enc<QVProtoPtzOnceCommandInfo>(
             "once command, unsigned speed1 4294967295",
             [](QVProtoPtzOnceCommandInfo& m) { m.speed1 = 4294967295u; },
@@ -316,17 +243,14 @@ TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
                 m.port = 65535;
                 m.portType = -1;
             },
-            join({"0A 00 12 00 18 FF FF 03 20", kMinusOne, "2A 00 32 00 38 00"})),
+            joinHex({"0A 00 12 00 18 FF FF 03 20", kMinusOne, "2A 00 32 00 38 00"})),
         enc<QVProtoCarmenGoInfos>("no servers", ""),
     };
-    for (const auto& c : cases) {
+    for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string bytes = QVPacket::serializeAsString(*c.msg);
-        EXPECT_EQ(toHex(bytes), norm(c.hex));
-        EXPECT_EQ(QVPacket::serializeBytesLen(*c.msg), static_cast<uint64_t>(bytes.size()));
-        auto back = c.make();
-        ASSERT_TRUE(QVPacket::parseFromString(bytes, *back, false));
-        EXPECT_EQ(toHex(QVPacket::serializeAsString(*back)), toHex(bytes));
+        const PacketPtr m = c.make();
+        ASSERT_NO_FATAL_FAILURE(expectWireForm(*m, *c.blank(), c.hex));
+        EXPECT_EQ(QVPacket::serializeBytesLen(*m), static_cast<uint64_t>(QVPacket::serializeAsString(*m).size()));
     }
 }
 
@@ -343,7 +267,7 @@ struct ParseCase {
 };
 
 TEST(CameraCmdWire, ParsingRequiredNumbersAndKeptFields) {
-    const std::string limitSched = join({"32 14", kObjectLimit, "3A 1C", kSchedule});
+    const std::string limitSched = joinHex({"32 14", kObjectLimit, "3A 1C", kSchedule});
     const std::vector<ParseCase> cases = {
         {"image item without its key", fresh<QVProtoCameraImageConfigInfo>(), "10 05", false, "08 00 10 05"},
         {"image item, key after value", fresh<QVProtoCameraImageConfigInfo>(), "10 05 08 02", true, "08 02 10 05"},
@@ -351,7 +275,7 @@ TEST(CameraCmdWire, ParsingRequiredNumbersAndKeptFields) {
          "08 01 10 02 18 03 20 04 28 00"},
         {"line with its direction", fresh<QVProtoVcaEventLineLocation>(), "08 01 10 02 18 03 20 04 28 01", true,
          "08 01 10 02 18 03 20 04 28 01"},
-        {"preset line without its index", fresh<QVProtoVcaEventPresetLineLocation>(), join({"12 0A", kLine}),
+        {"preset line without its index", fresh<QVProtoVcaEventPresetLineLocation>(), joinHex({"12 0A", kLine}),
          false, ""},
         {"preset line whose line lacks the direction", fresh<QVProtoVcaEventPresetLineLocation>(),
          "08 01 12 08 08 01 10 02 18 03 20 04", false, ""},
@@ -385,12 +309,12 @@ TEST(CameraCmdWire, ParsingRequiredNumbersAndKeptFields) {
          "0A 00 12 00 18 00 20 00 2A 00 32 00 38 00"},
         // Numbers a record skips.
         {"intrusion: varint under unused 9", fresh<QVProtoVcaEventIntrusionDetectionInfo>(), "48 07", true,
-         join({"48 07 10 00 18 00 20 00 28 00", limitSched, "40 00 50 00"})},
+         joinHex({"48 07 10 00 18 00 20 00 28 00", limitSched, "40 00 50 00"})},
         {"object region: varint under unused 4", fresh<QVProtoVcaEventObjectDetection>(), "20 01", true,
          "20 01 08 00 10 00 18 00 2A 00 3A 00"},
         {"people counting: varint under unused 10", fresh<QVProtoVcaEventPeopleCountInfo>(), "50 01", true,
-         join({"50 01 10 00 18 00 20 00 28 00 30 00 3A 14", kObjectLimit, "42 1C", kSchedule,
-               "4A 0E 08 00 10 00 18 00 20 00 28 00 30 00 38 00 58 00 60 00"})},
+         joinHex({"50 01 10 00 18 00 20 00 28 00 30 00 3A 14", kObjectLimit, "42 1C", kSchedule,
+                  "4A 0E 08 00 10 00 18 00 20 00 28 00 30 00 38 00 58 00 60 00"})},
         {"report carrying the request's field 2", fresh<QVProtoPeopleCountReportInfo>(), "08 00 10 05 18 00 20 00",
          true, "10 05 08 00 18 00 20 00 32 00"},
         {"report without stopTime", fresh<QVProtoPeopleCountReportInfo>(), "08 00 18 00", false, ""},
@@ -418,7 +342,7 @@ TEST(CameraCmdWire, ParsingRequiredNumbersAndKeptFields) {
         auto m = c.make();
         EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), *m, false), c.ok);
         if (!c.again.empty()) {
-            EXPECT_EQ(toHex(QVPacket::serializeAsString(*m)), norm(c.again));
+            EXPECT_EQ(hexOf(*m), normHex(c.again));
         }
     }
 }
@@ -430,13 +354,13 @@ TEST(CameraCmdWire, ParsedValuesKeepTheirSignedness) {
     EXPECT_EQ(item.value, 5);
 
     QVProtoVcaEventLineLocation line;
-    ASSERT_TRUE(QVPacket::parseFromString(hexBytes(join({"08 80 0F 28", kMinusOne})), line, false));
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes(joinHex({"08 80 0F 28", kMinusOne})), line, false));
     EXPECT_EQ(line.startX, 1920u);
     EXPECT_EQ(static_cast<int32_t>(line.direction), -1);
 
     // The same ten bytes are -1 in a signed speed and the low 32 bits in an unsigned one.
     QVProtoPtzKeepCommandInfo keep;
-    ASSERT_TRUE(QVPacket::parseFromString(hexBytes(join({"08 00 20", kMinusOne})), keep, false));
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes(joinHex({"08 00 20", kMinusOne})), keep, false));
     EXPECT_EQ(keep.speed1, -1);
     QVProtoPtzOnceCommandInfo once;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("08 00 20 FF FF FF FF 0F"), once, false));
@@ -475,7 +399,7 @@ TEST(CameraCmdWire, FailedElementsLoseNothingAfterThem) {
         ASSERT_EQ(tour.unknownFields.size(), 1u);
         EXPECT_EQ(static_cast<int>(tour.unknownFields[0].fieldNumber), 5);
         EXPECT_EQ(toHex(QVPacket::serializeAsString(tour)),
-                  norm("2A 04 08 01 10 02 08 01 12 00 18 01 20 00 2A 06 08 02 10 03 18 04"));
+                  normHex("2A 04 08 01 10 02 08 01 12 00 18 01 20 00 2A 06 08 02 10 03 18 04"));
     }
     {
         // A preset line whose line lacks its direction, then enable.
@@ -510,66 +434,64 @@ TEST(CameraCmdWire, FailedElementsLoseNothingAfterThem) {
 
 struct MissingCase {
     std::string what;
-    std::shared_ptr<QVPacket> msg;
     Factory make;
+    Factory blank;
     std::string missing;  // expected missing-field text of msg
     std::string wire;     // input that is read whole but leaves the record incomplete
     std::string json;     // JSON input that leaves the record incomplete
 };
 
 TEST(CameraCmdRequired, MissingFieldTexts) {
-    const std::vector<MissingCase> cases = {
-        {"filter without format", built<QVProtoLprFilterInfo>(), fresh<QVProtoLprFilterInfo>(), "format",
+    const MissingCase cases[] = {
+        {"filter without format", fresh<QVProtoLprFilterInfo>(), fresh<QVProtoLprFilterInfo>(), "format",
          "08 00 10 00 18 00 22 00", R"({"index":1,"enable":true,"characterCount":7})"},
-        {"preset rectangle without text", built<QVProtoVcaEventPresetRect>(), fresh<QVProtoVcaEventPresetRect>(),
+        {"preset rectangle without text", fresh<QVProtoVcaEventPresetRect>(), fresh<QVProtoVcaEventPresetRect>(),
          "rectangle", "08 03 12 00", R"({"index":3,"rectangle":""})"},
-        {"ANR without key", built<QVProtoCameraAnrInfo>(), fresh<QVProtoCameraAnrInfo>(), "key", "0A 00",
+        {"ANR without key", fresh<QVProtoCameraAnrInfo>(), fresh<QVProtoCameraAnrInfo>(), "key", "0A 00",
          R"({"key":""})"},
         {"snapshot without image", built<QVProtoSnapResponse>([](QVProtoSnapResponse& m) { m.imagetype = 0; }),
          fresh<QVProtoSnapResponse>(), "imagedata", "0A 00 10 00", R"({"imagetype":2})"},
         // Required numbers, enumerations and always-complete nested records never go missing.
-        {"preset line, nested line always complete", built<QVProtoVcaEventPresetLineLocation>(),
+        {"preset line, nested line always complete", fresh<QVProtoVcaEventPresetLineLocation>(),
          fresh<QVProtoVcaEventPresetLineLocation>(), "", "", ""},
-        {"PTZ envelope with a default camera", built<QVProtoPtzInfo>(), fresh<QVProtoPtzInfo>(), "", "", ""},
-        {"camera command", built<QVProtoCameraCommandInfo>(), fresh<QVProtoCameraCommandInfo>(), "", "", ""},
-        {"setting detail", built<QVProtoVcaEventSettingDetail>(), fresh<QVProtoVcaEventSettingDetail>(), "", "",
+        {"PTZ envelope with a default camera", fresh<QVProtoPtzInfo>(), fresh<QVProtoPtzInfo>(), "", "", ""},
+        {"camera command", fresh<QVProtoCameraCommandInfo>(), fresh<QVProtoCameraCommandInfo>(), "", "", ""},
+        {"setting detail", fresh<QVProtoVcaEventSettingDetail>(), fresh<QVProtoVcaEventSettingDetail>(), "", "",
          ""},
         {"filters holding an incomplete filter",
          built<QVProtoLprFilterInfos>([](QVProtoLprFilterInfos& m) { m.infos.push_back(QVProtoLprFilterInfo()); }),
          fresh<QVProtoLprFilterInfos>(), "", "", ""},
     };
-    for (const auto& c : cases) {
+    for (const MissingCase& c : cases) {
         SCOPED_TRACE(c.what);
-        auto handler = getQVPacketOBjectBase(c.msg.get());
+        const PacketPtr msg = c.make();
+        auto handler = getQVPacketOBjectBase(msg.get());
         ASSERT_TRUE(handler != nullptr);
-        EXPECT_EQ(handler->missingRequiredFields(*c.msg), c.missing);
-        const std::string type = c.msg->typeName();
+        EXPECT_EQ(handler->missingRequiredFields(*msg), c.missing);
+        const std::string type = msg->typeName();
         if (c.missing.empty()) {
-            EXPECT_FALSE(QVPacket::serializeAsString(*c.msg).empty());
-            EXPECT_FALSE(QVPacket::serializeAsJson(*c.msg).isNull());
+            EXPECT_FALSE(QVPacket::serializeAsString(*msg).empty());
+            EXPECT_FALSE(QVPacket::serializeAsJson(*msg).isNull());
             continue;
         }
         {
             LogCapture cap;
-            EXPECT_EQ(QVPacket::serializeBytesLen(*c.msg), 0u);
-            EXPECT_TRUE(QVPacket::serializeAsString(*c.msg).empty());
-            EXPECT_TRUE(QVPacket::serializeAsJson(*c.msg).isNull());
-            EXPECT_TRUE(hasLine(cap, "CHECK failed: Can't Serialize message of type \"" + type +
-                                         "\" because it is missing required fields: " + c.missing));
+            EXPECT_EQ(QVPacket::serializeBytesLen(*msg), 0u);
+            EXPECT_TRUE(QVPacket::serializeAsString(*msg).empty());
+            EXPECT_TRUE(QVPacket::serializeAsJson(*msg).isNull());
+            EXPECT_TRUE(hasLine(cap, checkFailedText("Serialize", type, c.missing)));
         }
-        const std::string parseText =
-            "CHECK failed: Can't Parse message of type \"" + type + "\" because it is missing required fields: " +
-            c.missing;
+        const std::string parseText = checkFailedText("Parse", type, c.missing);
         {
             LogCapture cap;
-            auto m = c.make();
+            auto m = c.blank();
             EXPECT_FALSE(QVPacket::parseFromString(hexBytes(c.wire), *m, true));
             EXPECT_TRUE(hasLine(cap, parseText));
         }
         {
             LogCapture cap;
-            auto m = c.make();
-            EXPECT_FALSE(QVPacket::parseFromJson(js(c.json), m.get(), true));
+            auto m = c.blank();
+            EXPECT_FALSE(QVPacket::parseFromJson(parseJson(c.json), m.get(), true));
             EXPECT_TRUE(hasLine(cap, parseText));
         }
     }
@@ -579,72 +501,65 @@ TEST(CameraCmdRequired, RequiredTextsPresentPass) {
     QVProtoVcaEventPresetRect rect;
     rect.index = 3;
     rect.rectangle = "a";
-    EXPECT_EQ(toHex(QVPacket::serializeAsString(rect)), norm("08 03 12 01 61"));
+    EXPECT_EQ(toHex(QVPacket::serializeAsString(rect)), normHex("08 03 12 01 61"));
     QVProtoSnapResponse snap;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 01 41 10 00"), snap, false));
     EXPECT_EQ(snap.imagedata.toStdString(), "A");
     QVProtoCameraAnrInfo anr;
-    ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"key":"k1"})"), &anr, false));
+    ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"key":"k1"})"), &anr, false));
     EXPECT_EQ(anr.key, "k1");
 }
 
 // ---------------------------------------------------------------------------------------------
 // JSON form.
 
-struct KeysCase {
-    std::string what;
-    std::shared_ptr<QVPacket> msg;
-    std::vector<std::string> keys;
-};
-
 TEST(CameraCmdJson, KeysInDeclarationOrder) {
-    const std::vector<KeysCase> cases = {
-        {"image parameters", built<QVProtoCameraImageParam>(),
+    const KeysCase cases[] = {
+        {"image parameters", jsonOf(QVProtoCameraImageParam()),
          {"streamType", "brightness", "contrast", "saturation", "sharpness", "DDNR2", "noiseReductionLevel"}},
-        {"OSD request", built<QVProtoGetCameraOSDRequest>(), {"streamtype", "infos"}},
-        {"day/night mode", built<QVProtoCameraDayNightParamInfo>(), {"infos", "daynight"}},
-        {"ROI settings", built<QVProtoCameraRoiInfos>(), {"infos", "enable"}},
-        {"audio list in field 2", built<QVProtoAudioConfigInfos>(), {"infos"}},
-        {"plate request", built<QVProtoGetLprConfigRequest>(), {"configs", "queryroi", "queryschedule", "queryFilter"}},
-        {"traffic settings", built<QVProtoLprTrafficInfos>(),
+        {"OSD request", jsonOf(QVProtoGetCameraOSDRequest()), {"streamtype", "infos"}},
+        {"day/night mode", jsonOf(QVProtoCameraDayNightParamInfo()), {"infos", "daynight"}},
+        {"ROI settings", jsonOf(QVProtoCameraRoiInfos()), {"infos", "enable"}},
+        {"audio list in field 2", jsonOf(QVProtoAudioConfigInfos()), {"infos"}},
+        {"plate request", jsonOf(QVProtoGetLprConfigRequest()),
+         {"configs", "queryroi", "queryschedule", "queryFilter"}},
+        {"traffic settings", jsonOf(QVProtoLprTrafficInfos()),
          {"infos", "schedules", "postion1", "postion2", "triggerLine", "regionFilled"}},
-        {"motion detection", built<QVProtoDevEventMotionDetecionInfo>(),
+        {"motion detection", jsonOf(QVProtoDevEventMotionDetecionInfo()),
          {"enable", "rectangle", "sensitivity", "schedules", "motionAnalysisEnable", "detectionMode",
           "advancedRegionInfos", "layout_rows", "layout_column"}},
-        {"alarm output", built<QVProtoDevEventExternalOutputDetail>(),
+        {"alarm output", jsonOf(QVProtoDevEventExternalOutputDetail()),
          {"index", "normalStatus", "currStatus", "actioStartStatus", "actionType", "customizeTime"}},
-        {"alarm output start", built<QVProtoDevEventExternalOutputStart>(), {"index", "actionStartStatus"}},
-        {"advanced motion", built<QVProtoVcaEventAdvanceMotionInfo>(),
+        {"alarm output start", jsonOf(QVProtoDevEventExternalOutputStart()), {"index", "actionStartStatus"}},
+        {"advanced motion", jsonOf(QVProtoVcaEventAdvanceMotionInfo()),
          {"detectionInfos", "sensitivity", "effectiveRegion", "ignorShortLivedMotion", "triggerMode", "limitSize",
           "schedules", "needGoPtz", "currentPreset"}},
-        {"object region", built<QVProtoVcaEventObjectDetection>(),
+        {"object region", jsonOf(QVProtoVcaEventObjectDetection()),
          {"index", "leftEnable", "removeEnable", "rectangle", "presetRectangles", "polygon", "presetPolygon"}},
-        {"crossing line", built<QVProtoVcaEventLineCrossingDetail>(),
+        {"crossing line", jsonOf(QVProtoVcaEventLineCrossingDetail()),
          {"enable", "index", "detectObj", "lineLocation", "presetLineLocation", "schedules"}},
-        {"line-crossing settings", built<QVProtoVcaEventLineCrossingInfo>(),
+        {"line-crossing settings", jsonOf(QVProtoVcaEventLineCrossingInfo()),
          {"resolutionWidth", "resolutionHeight", "sensitivity", "effectiveRegion", "details", "triggerMode",
           "limitSize", "commonSchedule", "isCommonSchedule", "needGoPtz", "currentPreset"}},
-        {"count display", built<QVProtoVcaEventPeopelCountOsdInfo>(),
+        {"count display", jsonOf(QVProtoVcaEventPeopelCountOsdInfo()),
          {"enable", "type", "fontSize", "potsion", "color_r", "color_g", "color_b"}},
-        {"region counting", built<QVProtoVcaEventRegionCountInfo>(),
+        {"region counting", jsonOf(QVProtoVcaEventRegionCountInfo()),
          {"detectionInfos", "sensitivity", "effectiveRegion", "triggerMode", "limitSize", "commonSchedule",
           "isCommonSchedule", "limitMinSize", "limitMaxSize", "needGoPtz", "currentPreset"}},
-        {"cross counts", built<QVProtoCrossPeopleReportInfo>(), {"lineNo", "in", "out", "sum"}},
-        {"report", built<QVProtoPeopleCountReportInfo>(),
+        {"cross counts", jsonOf(QVProtoCrossPeopleReportInfo()), {"lineNo", "in", "out", "sum"}},
+        {"report", jsonOf(QVProtoPeopleCountReportInfo()),
          {"mainType", "startTime", "stopTime", "crossPeopleInfos", "regionPeopleInfo"}},
-        {"pattern index", built<QVProtoPtzPatternIndexInfo>(), {"patterIndex"}},
-        {"tour", built<QVProtoPtzTourInfo>(), {"index", "name", "status", "streamid", "preset"}},
-        {"board status", built<QVProtoPtzBoardStatus>(),
+        {"pattern index", jsonOf(QVProtoPtzPatternIndexInfo()), {"patterIndex"}},
+        {"tour", jsonOf(QVProtoPtzTourInfo()), {"index", "name", "status", "streamid", "preset"}},
+        {"board status", jsonOf(QVProtoPtzBoardStatus()),
          {"autoScanStatus", "autoHomeStatus", "oneTouchPartrolStatus", "ledStatus", "dehumidifyingStatus",
           "autoIrisStatus"}},
-        {"Carmen Go server", built<QVProtoCarmenGoInfo>(),
+        {"Carmen Go server", jsonOf(QVProtoCarmenGoInfo()),
          {"id", "addr", "port", "portType", "username", "password", "online"}},
     };
-    for (const auto& c : cases) {
+    for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const JsonValue json = QVPacket::serializeAsJson(*c.msg);
-        ASSERT_EQ(typeOf(json), 6);
-        EXPECT_EQ(keysOf(json), c.keys);
+        expectKeys(c.json, c.keys);
     }
 }
 
@@ -694,7 +609,7 @@ TEST(CameraCmdJson, NumberKindsAndBytes) {
     for (const char* text : {R"({"starttime":-1})", R"({"starttime":18446744073709551615})"}) {
         SCOPED_TRACE(text);
         QVProtoCameraDayNightSchedule back;
-        ASSERT_TRUE(QVPacket::parseFromJson(js(text), &back, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(text), &back, false));
         EXPECT_EQ(back.starttime, -1);
     }
 
@@ -706,7 +621,7 @@ TEST(CameraCmdJson, NumberKindsAndBytes) {
     ptz.body = SharedBuffer(std::string("AB"));
     EXPECT_EQ(QVPacket::serializeAsJson(ptz)["body"]->toString(), "QUI=");
     QVProtoSnapResponse snap;
-    ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"imagedata":"QUI=","imagetype":3})"), &snap, false));
+    ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"imagedata":"QUI=","imagetype":3})"), &snap, false));
     EXPECT_EQ(snap.imagedata.toStdString(), "AB");
     EXPECT_EQ(snap.imagetype, 3u);
 
@@ -727,7 +642,7 @@ TEST(CameraCmdJson, NumberKindsAndBytes) {
 TEST(CameraCmdJson, ReadingTakesOnlyTheDeclaredKeys) {
     {
         QVProtoDevEventExternalOutputDetail out;
-        ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"index":2,"actionStartStatus":true})"), &out, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"index":2,"actionStartStatus":true})"), &out, false));
         EXPECT_EQ(out.index, 2u);
         EXPECT_FALSE(out.actioStartStatus);
         out.actioStartStatus = true;
@@ -738,13 +653,13 @@ TEST(CameraCmdJson, ReadingTakesOnlyTheDeclaredKeys) {
     {
         QVProtoPtzPatternIndexInfo p;
         p.patterIndex = 5;
-        ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"patternIndex":7})"), &p, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"patternIndex":7})"), &p, false));
         EXPECT_EQ(p.patterIndex, 0u);
     }
     {
         QVProtoVcaEventAdvanceMotionInfo motion;
         QVProtoVcaEventIntrusionDetectionInfo intrusion;
-        const JsonValue j = js(R"({"minTime":9,"sensitivity":4})");
+        const JsonValue j = parseJson(R"({"minTime":9,"sensitivity":4})");
         ASSERT_TRUE(QVPacket::parseFromJson(j, &motion, false));
         ASSERT_TRUE(QVPacket::parseFromJson(j, &intrusion, false));
         EXPECT_EQ(motion.ignorShortLivedMotion, 0u);
@@ -755,20 +670,20 @@ TEST(CameraCmdJson, ReadingTakesOnlyTheDeclaredKeys) {
         // "streamType" in the image parameters, "streamtype" in the stream records.
         QVProtoCameraImageParam image;
         image.streamType = 5;
-        ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"streamtype":1,"brightness":-2})"), &image, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"streamtype":1,"brightness":-2})"), &image, false));
         EXPECT_EQ(image.streamType, 0);
         EXPECT_EQ(image.brightness, -2);
         QVProtoCameraOSDConfigInfo osd;
-        ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"streamtype":1,"streamType":2})"), &osd, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"streamtype":1,"streamType":2})"), &osd, false));
         EXPECT_EQ(static_cast<int>(osd.streamtype), 1);
     }
     {
         // The field-2 list keeps the key "infos".
         QVProtoPtzBasicConfigInfos basic;
-        ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"infos":[{"type":4,"value":"x"}]})"), &basic, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"infos":[{"type":4,"value":"x"}]})"), &basic, false));
         ASSERT_EQ(basic.infos.size(), 1u);
         EXPECT_EQ(static_cast<int>(basic.infos[0].type), 4);
-        EXPECT_EQ(toHex(QVPacket::serializeAsString(basic)), norm("12 05 08 04 12 01 78"));
+        EXPECT_EQ(toHex(QVPacket::serializeAsString(basic)), normHex("12 05 08 04 12 01 78"));
     }
 }
 
@@ -779,7 +694,7 @@ TEST(CameraCmdJson, ListsAndNestedRecordsOnRead) {
         region.supportRegions = {1};
         region.noSupportSerialFormat = {6};
         ASSERT_TRUE(QVPacket::parseFromJson(
-            js(R"({"supportRegions":5,"currRegion":-3,"noSupportSerialFormat":[7,-1]})"), &region, false));
+            parseJson(R"({"supportRegions":5,"currRegion":-3,"noSupportSerialFormat":[7,-1]})"), &region, false));
         EXPECT_EQ(region.supportRegions, std::vector<int32_t>({1}));
         EXPECT_EQ(region.currRegion, -3);
         EXPECT_EQ(region.noSupportSerialFormat, std::vector<int32_t>({6, 7, -1}));
@@ -787,8 +702,8 @@ TEST(CameraCmdJson, ListsAndNestedRecordsOnRead) {
     {
         QVProtoCameraDayNightInfos all;
         all.schedules.infos.push_back(QVProtoCameraDayNightSchedule());
-        ASSERT_TRUE(
-            QVPacket::parseFromJson(js(R"({"configs":{"infos":[{"type":1,"value":2}]},"params":{}})"), &all, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"configs":{"infos":[{"type":1,"value":2}]},"params":{}})"),
+                                            &all, false));
         ASSERT_EQ(all.configs.infos.size(), 1u);
         EXPECT_EQ(all.configs.infos[0].value, 2);
         EXPECT_EQ(all.schedules.infos.size(), 1u);
@@ -796,14 +711,15 @@ TEST(CameraCmdJson, ListsAndNestedRecordsOnRead) {
     {
         QVProtoVcaEventSettingInfo setting;
         setting.details.push_back(QVProtoVcaEventSettingDetail());
-        ASSERT_TRUE(QVPacket::parseFromJson(js(R"({"processFps":25,"details":{}})"), &setting, false));
+        ASSERT_TRUE(QVPacket::parseFromJson(parseJson(R"({"processFps":25,"details":{}})"), &setting, false));
         EXPECT_EQ(setting.processFps, 25u);
         EXPECT_EQ(setting.details.size(), 1u);
     }
     {
         QVProtoPtzAutoTrackInfos track;
         ASSERT_TRUE(QVPacket::parseFromJson(
-            js(R"({"infos":[{"type":1,"value":"a"},{"type":2,"value":"b"}],"digitalZoom":true,"setCurrZoom":false})"),
+            parseJson(
+                R"({"infos":[{"type":1,"value":"a"},{"type":2,"value":"b"}],"digitalZoom":true,"setCurrZoom":false})"),
             &track, false));
         ASSERT_EQ(track.infos.size(), 2u);
         EXPECT_EQ(track.infos[1].value, "b");
@@ -816,20 +732,18 @@ TEST(CameraCmdJson, ListsAndNestedRecordsOnRead) {
 // Names and hashes of the three modules' records.
 
 TEST(CameraCmdRegistry, TypeNamesAndHashes) {
-    const std::vector<std::pair<std::shared_ptr<QVPacket>, std::string>> cases = {
-        {built<QVProtoCameraImageParam>(), "QVProtoCameraImageParam"},
-        {built<QVProtoDevEventMotionDetecionInfo>(), "QVProtoDevEventMotionDetecionInfo"},
-        {built<QVProtoVcaEventPeopelCountOsdInfo>(), "QVProtoVcaEventPeopelCountOsdInfo"},
-        {built<QVProtoPollCameraAlarmRequest>(), "QVProtoPollCameraAlarmRequest"},
-        {built<QVProtoPtzInfo>(), "QVProtoPtzInfo"},
-        {built<QVProtoPtzPatternIndexInfo>(), "QVProtoPtzPatternIndexInfo"},
-        {built<QVProtoCarmenGoInfos>(), "QVProtoCarmenGoInfos"},
+    const TypeCase cases[] = {
+        {"QVProtoCameraImageParam", fresh<QVProtoCameraImageParam>()},
+        {"QVProtoDevEventMotionDetecionInfo", fresh<QVProtoDevEventMotionDetecionInfo>()},
+        {"QVProtoVcaEventPeopelCountOsdInfo", fresh<QVProtoVcaEventPeopelCountOsdInfo>()},
+        {"QVProtoPollCameraAlarmRequest", fresh<QVProtoPollCameraAlarmRequest>()},
+        {"QVProtoPtzInfo", fresh<QVProtoPtzInfo>()},
+        {"QVProtoPtzPatternIndexInfo", fresh<QVProtoPtzPatternIndexInfo>()},
+        {"QVProtoCarmenGoInfos", fresh<QVProtoCarmenGoInfos>()},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.second);
-        EXPECT_EQ(std::string(c.first->typeName()), c.second);
-        EXPECT_EQ(c.first->typeHash(), nameHash(c.second));
-        EXPECT_TRUE(getQVPacketOBjectBase(c.first.get()) != nullptr);
+    for (const TypeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRegisteredAs(*c.make(), c.name);
     }
 }
 

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,7 +12,7 @@
 #include "qvprotocol/qvprotodevice.pb.h"
 #include "qvprotocol/qvprotodevicecmd.pb.h"
 #include "qvprotocol/qvprotopublic.pb.h"
-#include "testutil.h"
+#include "messagetest.h"
 
 using namespace Quorvel::Protocol;
 using Public::Base::JsonValue;
@@ -23,37 +21,18 @@ using Public::Base::Value;
 
 namespace {
 
-const char* const kMinusOne = "FF FF FF FF FF FF FF FF FF 01";
-
-std::string cat(std::initializer_list<std::string> parts) {
-    std::string out;
-    for (const std::string& p : parts) {
-        if (p.empty()) continue;
-        if (!out.empty()) out += " ";
-        out += p;
-    }
-    return out;
-}
-
 // A connection record with every field at its default: 24 fields, the last nine with two-byte tags.
 std::string loginHex(const std::string& addrField) {
-    return cat({"08 00 10 00", addrField,
-                "20 00 2A 00 32 00 3A 00 42 00 4A 00 52 00 58 00 60 00 68 00 72 00 7A 00 80 01 00 90 01 00 "
-                "9A 01 00 A0 01 00 A8 01 00 B0 01 00 B8 01 00 C0 01 00"});
+    return joinHex({"08 00 10 00", addrField,
+                    "20 00 2A 00 32 00 3A 00 42 00 4A 00 52 00 58 00 60 00 68 00 72 00 7A 00 80 01 00 90 01 00 "
+                    "9A 01 00 A0 01 00 A8 01 00 B0 01 00 B8 01 00 C0 01 00"});
 }
 const std::string kLoginEmpty = loginHex("1A 00");    // 54 bytes
 const std::string kLoginA = loginHex("1A 01 61");      // 55 bytes, addr "a"
 const std::string kBasicDefault =                      // 28 bytes, with the nested fisheye record
     "08 00 12 00 1A 00 22 00 2A 00 32 00 3A 00 42 00 4A 00 52 06 08 00 10 00 18 00 58 00";
 const std::string kStatusDefault = "08 00 10 00 1A 00 20 00 30 00 38 00 50 00";  // 14 bytes
-const std::string kDeviceInfoHead = cat({"0A 37", kLoginA, "12 1C", kBasicDefault, "1A 0E", kStatusDefault});
-
-QVProtoCameraId cam(uint64_t device, uint32_t channel) {
-    QVProtoCameraId id;
-    id.deviceId = device;
-    id.channelId = channel;
-    return id;
-}
+const std::string kDeviceInfoHead = joinHex({"0A 37", kLoginA, "12 1C", kBasicDefault, "1A 0E", kStatusDefault});
 
 QVProtoDeviceInfo deviceWithAddr() {
     QVProtoDeviceInfo m;
@@ -61,287 +40,194 @@ QVProtoDeviceInfo deviceWithAddr() {
     return m;
 }
 
-template <class T>
-std::string hexOf(const T& m) {
-    return toHex(QVPacket::serializeAsString(m));
-}
-
-// Parses the bytes into a fresh record and writes it again.
-template <class T>
-std::string reencodeHex(const std::string& bytes) {
-    T m;
-    if (!QVPacket::parseFromString(bytes, m, false)) return "parse failed";
-    return hexOf(m);
-}
-
-template <class T>
-bool parsesHex(const std::string& hex) {
-    T m;
-    return QVPacket::parseFromString(hexBytes(hex), m, false);
-}
-
-template <class T>
-bool parsesJson(const JsonValue& json) {
-    T m;
-    return QVPacket::parseFromJson(json, &m, false);
-}
-
-std::vector<std::string> keysOf(const JsonValue& json) {
-    auto names = json.memberNames();
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
-int typeOf(const JsonValue& json) { return static_cast<int>(json.type()); }
-
-JsonValue parseJsonText(const std::string& text) {
-    JsonValue json;
-    JsonValue::parse(text, json);
-    return json;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Wire form of records built in memory, and the same bytes parsed back and written again.
-
-struct EncodeCase {
-    std::string what;
-    std::function<std::string()> encode;
-    std::function<std::string(const std::string&)> reencode;
-    std::string hex;
-};
-
-template <class T>
-EncodeCase enc(const std::string& what, const T& m, const std::string& hex) {
-    return {what, [m] { return QVPacket::serializeAsString(m); }, &reencodeHex<T>, hex};
-}
-
 std::vector<EncodeCase> encodeCases() {
-    std::vector<EncodeCase> cases;
+    return {
+        // Number 3 is unused: mac (tag 22) follows addr directly.
+        enc<QVProtoDisconveryDeviceInfo>(
+            "discovered device, 29 bytes",
+            [](QVProtoDisconveryDeviceInfo& m) { m.addr = "a"; },
+            "08 00 12 01 61 22 00 2A 00 32 00 3A 00 42 00 48 00 52 00 58 00 60 00 68 00 70 00 78 00"),
+        enc<QVProtoDisconveryDeviceInfos>(
+            "discovery list does not check its elements",
+            [](QVProtoDisconveryDeviceInfos& m) { m.infos.push_back(QVProtoDisconveryDeviceInfo()); },
+            "0A 1C 08 00 12 00 22 00 2A 00 32 00 3A 00 42 00 48 00 52 00 58 00 60 00 68 00 70 00 78 00"),
 
-    // Number 3 is unused: mac (tag 22) follows addr directly.
-    cases.push_back(enc("discovered device, 29 bytes",
-                        [] {
-                            QVProtoDisconveryDeviceInfo m;
-                            m.addr = "a";
-                            return m;
-                        }(),
-                        "08 00 12 01 61 22 00 2A 00 32 00 3A 00 42 00 48 00 52 00 58 00 60 00 68 00 70 00 78 00"));
-    cases.push_back(enc("discovery list does not check its elements",
-                        [] {
-                            QVProtoDisconveryDeviceInfos m;
-                            m.infos.push_back(QVProtoDisconveryDeviceInfo());
-                            return m;
-                        }(),
-                        "0A 1C 08 00 12 00 22 00 2A 00 32 00 3A 00 42 00 48 00 52 00 58 00 60 00 68 00 70 00 78 00"));
+        // Declared 1, 2, 3, 5, 4: the camera list goes out before opttype.
+        enc<QVProtoDeviceInfo>(
+            "device info tail: camera list, then opttype",
+            [](QVProtoDeviceInfo& m) {
+                m = deviceWithAddr();
+                QVProtoCameraChanged changed;
+                changed.cameraId = cam(7, 1);
+                m.cameraChanged.push_back(changed);
+                m.opttype = 3;
+            },
+            joinHex({kDeviceInfoHead, "2A 08 0A 04 08 07 10 01 10 00 20 03"})),
+        enc<QVProtoDeviceInfo>(
+            "device info without cameras ends with opttype",
+            [](QVProtoDeviceInfo& m) {
+                m = deviceWithAddr();
+                m.opttype = 3;
+            },
+            joinHex({kDeviceInfoHead, "20 03"})),
 
-    // Declared 1, 2, 3, 5, 4: the camera list goes out before opttype.
-    cases.push_back(enc("device info tail: camera list, then opttype",
-                        [] {
-                            QVProtoDeviceInfo m = deviceWithAddr();
-                            QVProtoCameraChanged changed;
-                            changed.cameraId = cam(7, 1);
-                            m.cameraChanged.push_back(changed);
-                            m.opttype = 3;
-                            return m;
-                        }(),
-                        cat({kDeviceInfoHead, "2A 08 0A 04 08 07 10 01 10 00 20 03"})));
-    cases.push_back(enc("device info without cameras ends with opttype",
-                        [] {
-                            QVProtoDeviceInfo m = deviceWithAddr();
-                            m.opttype = 3;
-                            return m;
-                        }(),
-                        cat({kDeviceInfoHead, "20 03"})));
+        // Signed against unsigned error codes.
+        enc<QVProtoDeviceOptResult>(
+            "device result: signed errcode -1 in ten bytes, flag with a two-byte tag",
+            [](QVProtoDeviceOptResult& m) {
+                m.errcode = -1;
+                m.flag = "x";
+            },
+            joinHex({"08 00 10 00 1A 00 20 00 2A 00 32 00 38", kMinusOne,
+                     "42 00 48 00 50 00 58 00 6A 00 72 00 7A 00 82 01 01 78"})),
+        enc<QVProtoChannelInfoOptResult>(
+            "channel result: unsigned errcode with the same bits in five bytes",
+            [](QVProtoChannelInfoOptResult& m) { m.errcode = 4294967295u; },
+            "0A 04 08 00 12 00 10 FF FF FF FF 0F 1A 00"),
+        enc<QVProtoDeviceStatus>(
+            "device status: int64 interval -1, qvwpStatus as field 10",
+            [](QVProtoDeviceStatus& m) {
+                m.intervalTime = -1;
+                m.qvwpStatus = 2;
+            },
+            joinHex({"08 00 10 00 1A 00 20 00 30", kMinusOne, "38 00 50 02"})),
+        enc<QVProtoCapabilityInfo>(
+            "capability -1 takes ten bytes and still serializes",
+            [](QVProtoCapabilityInfo& m) {
+                m.capability = static_cast<QVProtoCapability>(-1);
+                m.support = true;
+            },
+            joinHex({"08", kMinusOne, "10 01"})),
+        enc<QVProtoGetDeviceDateRequest>(
+            "date keys are one tag each, a negative one sign-extended",
+            [](QVProtoGetDeviceDateRequest& m) { m.infos = {1, -1}; },
+            joinHex({"08 01 08", kMinusOne})),
 
-    // Signed against unsigned error codes.
-    cases.push_back(enc("device result: signed errcode -1 in ten bytes, flag with a two-byte tag",
-                        [] {
-                            QVProtoDeviceOptResult m;
-                            m.errcode = -1;
-                            m.flag = "x";
-                            return m;
-                        }(),
-                        cat({"08 00 10 00 1A 00 20 00 2A 00 32 00 38", kMinusOne,
-                             "42 00 48 00 50 00 58 00 6A 00 72 00 7A 00 82 01 01 78"})));
-    cases.push_back(enc("channel result: unsigned errcode with the same bits in five bytes",
-                        [] {
-                            QVProtoChannelInfoOptResult m;
-                            m.errcode = 4294967295u;
-                            return m;
-                        }(),
-                        "0A 04 08 00 12 00 10 FF FF FF FF 0F 1A 00"));
-    cases.push_back(enc("device status: int64 interval -1, qvwpStatus as field 10",
-                        [] {
-                            QVProtoDeviceStatus m;
-                            m.intervalTime = -1;
-                            m.qvwpStatus = 2;
-                            return m;
-                        }(),
-                        cat({"08 00 10 00 1A 00 20 00 30", kMinusOne, "38 00 50 02"})));
-    cases.push_back(enc("capability -1 takes ten bytes and still serializes",
-                        [] {
-                            QVProtoCapabilityInfo m;
-                            m.capability = static_cast<QVProtoCapability>(-1);
-                            m.support = true;
-                            return m;
-                        }(),
-                        cat({"08", kMinusOne, "10 01"})));
-    cases.push_back(enc("date keys are one tag each, a negative one sign-extended",
-                        [] {
-                            QVProtoGetDeviceDateRequest m;
-                            m.infos = {1, -1};
-                            return m;
-                        }(),
-                        cat({"08 01 08", kMinusOne})));
+        // Two-byte tags from field 16 on.
+        enc<QVProtoDeviceLoginInfo>(
+            "connection record with a channel and https login",
+            [](QVProtoDeviceLoginInfo& m) {
+                m.addr = "a";
+                m.deviceType = 5;
+                QVProtoChannelInfo ch;
+                ch.channelId = 300;
+                ch.channelName = "ab";
+                m.channelInfos.push_back(ch);
+                m.loginusedhttps = true;
+            },
+            "08 00 10 00 1A 01 61 20 00 2A 00 32 00 3A 00 42 00 4A 00 52 00 58 00 60 00 68 00 72 00 "
+            "7A 00 80 01 05 8A 01 07 08 AC 02 12 02 61 62 90 01 00 9A 01 00 A0 01 00 A8 01 00 B0 01 00 "
+            "B8 01 00 C0 01 01"),
+        enc<QVProtoDeviceLoginInfos>(
+            "connection list writes an element with an empty addr",
+            [](QVProtoDeviceLoginInfos& m) { m.infos.push_back(QVProtoDeviceLoginInfo()); },
+            joinHex({"0A 36", kLoginEmpty, "10 00 18 00"})),
 
-    // Two-byte tags from field 16 on.
-    cases.push_back(enc("connection record with a channel and https login",
-                        [] {
-                            QVProtoDeviceLoginInfo m;
-                            m.addr = "a";
-                            m.deviceType = 5;
-                            QVProtoChannelInfo ch;
-                            ch.channelId = 300;
-                            ch.channelName = "ab";
-                            m.channelInfos.push_back(ch);
-                            m.loginusedhttps = true;
-                            return m;
-                        }(),
-                        "08 00 10 00 1A 01 61 20 00 2A 00 32 00 3A 00 42 00 4A 00 52 00 58 00 60 00 68 00 72 00 "
-                        "7A 00 80 01 05 8A 01 07 08 AC 02 12 02 61 62 90 01 00 9A 01 00 A0 01 00 A8 01 00 B0 01 00 "
-                        "B8 01 00 C0 01 01"));
-    cases.push_back(enc("connection list writes an element with an empty addr",
-                        [] {
-                            QVProtoDeviceLoginInfos m;
-                            m.infos.push_back(QVProtoDeviceLoginInfo());
-                            return m;
-                        }(),
-                        cat({"0A 36", kLoginEmpty, "10 00 18 00"})));
+        // Numbering gaps and a list held in field 2.
+        enc<QVProtoDeviceGroupAllInfo_v2>(
+            "second-generation group skips number 5",
+            [](QVProtoDeviceGroupAllInfo_v2& m) {
+                m.info.groupid = "g";
+                m.info.name = "n";
+                m.resource.push_back(QVProtoGroupResourceInfo_v2());  // not checked
+            },
+            "0A 0C 0A 01 67 12 00 1A 01 6E 20 00 30 00 12 06 0A 00 10 00 38 00 18 00"),
+        enc<QVProtoGroupResourceInfo_v2>(
+            "group resource skips numbers 3 to 6",
+            [](QVProtoGroupResourceInfo_v2& m) {
+                m.resourceId = "r";
+                m.resourceType = 2;
+                m.index = 5;
+            },
+            "0A 01 72 10 02 38 05"),
+        enc<QVProtoDeviceDateConfigInfos>(
+            "date settings are held in field 2",
+            [](QVProtoDeviceDateConfigInfos& m) {
+                QVProtoDeviceDateConfigInfo item;
+                item.type = static_cast<QVProtoDeviceDateConfig>(1);
+                item.value = "v";
+                m.infos.push_back(item);
+            },
+            "12 05 08 01 12 01 76"),
+        enc<QVProtoDeviceSystemInfos>(
+            "system settings are held in field 1",
+            [](QVProtoDeviceSystemInfos& m) {
+                QVProtoDeviceSystemInfo item;
+                item.type = static_cast<QVProtoDeviceSystemConfig>(1);
+                item.value = "v";
+                m.infos.push_back(item);
+            },
+            "0A 05 08 01 12 01 76"),
 
-    // Numbering gaps and a list held in field 2.
-    cases.push_back(enc("second-generation group skips number 5",
-                        [] {
-                            QVProtoDeviceGroupAllInfo_v2 m;
-                            m.info.groupid = "g";
-                            m.info.name = "n";
-                            m.resource.push_back(QVProtoGroupResourceInfo_v2());  // not checked
-                            return m;
-                        }(),
-                        "0A 0C 0A 01 67 12 00 1A 01 6E 20 00 30 00 12 06 0A 00 10 00 38 00 18 00"));
-    cases.push_back(enc("group resource skips numbers 3 to 6",
-                        [] {
-                            QVProtoGroupResourceInfo_v2 m;
-                            m.resourceId = "r";
-                            m.resourceType = 2;
-                            m.index = 5;
-                            return m;
-                        }(),
-                        "0A 01 72 10 02 38 05"));
-    cases.push_back(enc("date settings are held in field 2",
-                        [] {
-                            QVProtoDeviceDateConfigInfos m;
-                            QVProtoDeviceDateConfigInfo item;
-                            item.type = static_cast<QVProtoDeviceDateConfig>(1);
-                            item.value = "v";
-                            m.infos.push_back(item);
-                            return m;
-                        }(),
-                        "12 05 08 01 12 01 76"));
-    cases.push_back(enc("system settings are held in field 1",
-                        [] {
-                            QVProtoDeviceSystemInfos m;
-                            QVProtoDeviceSystemInfo item;
-                            item.type = static_cast<QVProtoDeviceSystemConfig>(1);
-                            item.value = "v";
-                            m.infos.push_back(item);
-                            return m;
-                        }(),
-                        "0A 05 08 01 12 01 76"));
+        // Nested records are always written; optional ones are not checked.
+        enc<QVProtoDeviceBasicInfo>("default basic info writes its fisheye record", kBasicDefault),
+        enc<QVProtoDeviceTimeSyncResponse>(
+            "time sync answer with an empty connection record and errcode -1",
+            [](QVProtoDeviceTimeSyncResponse& m) { m.errcode = -1; },
+            joinHex({"0A 36", kLoginEmpty, "12 00 18", kMinusOne, "20 00 28 00 32 06 0A 00 12 00 1A 00"})),
+        enc<QVProtoDeviceOnlineDetail>(
+            "online detail writes a server entry with an empty id",
+            [](QVProtoDeviceOnlineDetail& m) { m.byServer.push_back(QVProtoDeviceOnlineByServer()); },
+            "0A 06 0A 00 10 00 18 00 18 00 20 00"),
+        enc<QVProtoCameraFailoverInfos>(
+            "failover list, device 1 channel 0 priority 2",
+            [](QVProtoCameraFailoverInfos& m) {
+                QVProtoCameraFailoverInfo info;
+                info.cameraId = cam(1, 0);
+                info.priority = static_cast<QVProtoFailoverPriority>(2);
+                m.infos.push_back(info);
+            },
+            "0A 08 0A 04 08 01 10 00 10 02"),
+        enc<QVProtoStreamRecordStatus>(
+            "stream record status",
+            [](QVProtoStreamRecordStatus& m) {
+                m.needrecord = true;
+                m.errmsg = "abc";
+                m.errcode = 7;
+            },
+            "08 01 10 00 1A 03 61 62 63 20 07"),
 
-    // Nested records are always written; optional ones are not checked.
-    cases.push_back(enc("default basic info writes its fisheye record", QVProtoDeviceBasicInfo(), kBasicDefault));
-    cases.push_back(enc("time sync answer with an empty connection record and errcode -1",
-                        [] {
-                            QVProtoDeviceTimeSyncResponse m;
-                            m.errcode = -1;
-                            return m;
-                        }(),
-                        cat({"0A 36", kLoginEmpty, "12 00 18", kMinusOne, "20 00 28 00 32 06 0A 00 12 00 1A 00"})));
-    cases.push_back(enc("online detail writes a server entry with an empty id",
-                        [] {
-                            QVProtoDeviceOnlineDetail m;
-                            m.byServer.push_back(QVProtoDeviceOnlineByServer());
-                            return m;
-                        }(),
-                        "0A 06 0A 00 10 00 18 00 18 00 20 00"));
-    cases.push_back(enc("failover list, device 1 channel 0 priority 2",
-                        [] {
-                            QVProtoCameraFailoverInfos m;
-                            QVProtoCameraFailoverInfo info;
-                            info.cameraId = cam(1, 0);
-                            info.priority = static_cast<QVProtoFailoverPriority>(2);
-                            m.infos.push_back(info);
-                            return m;
-                        }(),
-                        "0A 08 0A 04 08 01 10 00 10 02"));
-    cases.push_back(enc("stream record status",
-                        [] {
-                            QVProtoStreamRecordStatus m;
-                            m.needrecord = true;
-                            m.errmsg = "abc";
-                            m.errcode = 7;
-                            return m;
-                        }(),
-                        "08 01 10 00 1A 03 61 62 63 20 07"));
-
-    // Device commands.
-    cases.push_back(enc("upgrade data with a one-byte key",
-                        [] {
-                            QVProtoUpgradeInfo m;
-                            m.key = "k";
-                            m.total = 10;
-                            return m;
-                        }(),
-                        "0A 01 6B 10 0A 1A 00 20 00 2A 00"));
-    cases.push_back(enc("device command to the largest device id",
-                        [] {
-                            QVProtoDeviceCommandInfo m;
-                            m.deviceId = UINT64_MAX;
-                            m.command = static_cast<QVProtoDeviceCommand>(2);
-                            return m;
-                        }(),
-                        cat({"08", kMinusOne, "10 02 1A 00 20 00"})));
-    cases.push_back(enc("http request keeps its headers in order between method and body",
-                        [] {
-                            QVProtoDevHttpRequest m;
-                            m.url = "u";
-                            m.method = "GET";
-                            for (const char* k : {"a", "b", "c"}) {
-                                QVProtoDevHttpHeader h;
-                                h.key = k;
-                                h.value = std::string(1, static_cast<char>(k[0] - 'a' + '1'));
-                                m.headers.push_back(h);
-                            }
-                            m.body = SharedBuffer(std::string("x"));
-                            return m;
-                        }(),
-                        "0A 01 75 12 03 47 45 54 1A 06 0A 01 61 12 01 31 1A 06 0A 01 62 12 01 32 1A 06 0A 01 63 12 "
-                        "01 33 22 01 78"));
-    cases.push_back(enc("http response with the largest unsigned error code",
-                        [] {
-                            QVProtoDevHttpResponse m;
-                            m.errorCode = 4294967295u;
-                            return m;
-                        }(),
-                        "08 FF FF FF FF 0F 12 00 22 00"));
-    return cases;
+        // Device commands.
+        enc<QVProtoUpgradeInfo>(
+            "upgrade data with a one-byte key",
+            [](QVProtoUpgradeInfo& m) {
+                m.key = "k";
+                m.total = 10;
+            },
+            "0A 01 6B 10 0A 1A 00 20 00 2A 00"),
+        enc<QVProtoDeviceCommandInfo>(
+            "device command to the largest device id",
+            [](QVProtoDeviceCommandInfo& m) {
+                m.deviceId = UINT64_MAX;
+                m.command = static_cast<QVProtoDeviceCommand>(2);
+            },
+            joinHex({"08", kMinusOne, "10 02 1A 00 20 00"})),
+        enc<QVProtoDevHttpRequest>(
+            "http request keeps its headers in order between method and body",
+            [](QVProtoDevHttpRequest& m) {
+                m.url = "u";
+                m.method = "GET";
+                for (const char* k : {"a", "b", "c"}) {
+                    QVProtoDevHttpHeader h;
+                    h.key = k;
+                    h.value = std::string(1, static_cast<char>(k[0] - 'a' + '1'));
+                    m.headers.push_back(h);
+                }
+                m.body = SharedBuffer(std::string("x"));
+            },
+            "0A 01 75 12 03 47 45 54 1A 06 0A 01 61 12 01 31 1A 06 0A 01 62 12 01 32 1A 06 0A 01 63 12 "
+            "01 33 22 01 78"),
+        enc<QVProtoDevHttpResponse>(
+            "http response with the largest unsigned error code",
+            [](QVProtoDevHttpResponse& m) { m.errorCode = 4294967295u; },
+            "08 FF FF FF FF 0F 12 00 22 00"),
+    };
 }
 
 TEST(QVProtoDeviceWire, EncodesAndReadsBack) {
     for (const EncodeCase& c : encodeCases()) {
         SCOPED_TRACE(c.what);
-        const std::string bytes = c.encode();
-        EXPECT_EQ(toHex(bytes), c.hex);
-        EXPECT_EQ(c.reencode(bytes), c.hex);
+        expectWireForm(*c.make(), *c.blank(), c.hex);
     }
 }
 
@@ -349,27 +235,27 @@ TEST(QVProtoDeviceWire, EncodesAndReadsBack) {
 TEST(QVProtoDeviceWire, DeviceInfoReadsOpttypeBeforeCameras) {
     QVProtoDeviceInfo m;
     ASSERT_TRUE(QVPacket::parseFromString(
-        hexBytes(cat({kDeviceInfoHead, "20 03 2A 08 0A 04 08 07 10 01 10 00"})), m, false));
+        hexBytes(joinHex({kDeviceInfoHead, "20 03 2A 08 0A 04 08 07 10 01 10 00"})), m, false));
     EXPECT_EQ(m.opttype, 3);
     ASSERT_EQ(m.cameraChanged.size(), 1u);
     EXPECT_EQ(m.cameraChanged[0].cameraId.deviceId, 7u);
     EXPECT_EQ(m.cameraChanged[0].cameraId.channelId, 1u);
     EXPECT_EQ(m.loginInfo.addr, "a");
     EXPECT_TRUE(m.unknownFields.empty());
-    EXPECT_EQ(hexOf(m), cat({kDeviceInfoHead, "2A 08 0A 04 08 07 10 01 10 00 20 03"}));
+    EXPECT_EQ(hexOf(m), joinHex({kDeviceInfoHead, "2A 08 0A 04 08 07 10 01 10 00 20 03"}));
 }
 
 // A signed and an unsigned field read the same bits: the low 32 bits are kept either way.
 TEST(QVProtoDeviceWire, SignedAndUnsignedErrorCodesShareBits) {
     QVProtoChannelInfoOptResult channel;
-    ASSERT_TRUE(QVPacket::parseFromString(hexBytes(cat({"10", kMinusOne})), channel, false));
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes(joinHex({"10", kMinusOne})), channel, false));
     EXPECT_EQ(channel.errcode, 4294967295u);
 
     QVProtoDeviceOptResult device;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("38 FF FF FF FF 0F"), device, false));
     EXPECT_EQ(device.errcode, -1);
-    EXPECT_EQ(hexOf(device), cat({"08 00 10 00 1A 00 20 00 2A 00 32 00 38", kMinusOne,
-                                  "42 00 48 00 50 00 58 00 6A 00 72 00 7A 00 82 01 00"}));
+    EXPECT_EQ(hexOf(device), joinHex({"08 00 10 00 1A 00 20 00 2A 00 32 00 38", kMinusOne,
+                                      "42 00 48 00 50 00 58 00 6A 00 72 00 7A 00 82 01 00"}));
 }
 
 // The cameras to delete have the camera-id list's wire form.
@@ -390,12 +276,7 @@ TEST(QVProtoDeviceWire, DeleteListSharesCameraIdsBytes) {
 // Fields a record does not declare (unused numbers, the other generation's fields, the twin's list
 // number) are kept and written back ahead of the known fields.
 TEST(QVProtoDeviceWire, ForeignFieldsWrittenBackFirst) {
-    struct Case {
-        const char* what;
-        std::function<std::string(const std::string&)> reencode;
-        std::string input;
-        std::string output;
-    } cases[] = {
+    const ReencodeCase cases[] = {
         {"discovered device field 3", &reencodeHex<QVProtoDisconveryDeviceInfo>, "08 00 12 01 61 1A 01 7A",
          "1A 01 7A 08 00 12 01 61 22 00 2A 00 32 00 3A 00 42 00 48 00 52 00 58 00 60 00 68 00 70 00 78 00"},
         {"first-generation group read as second generation", &reencodeHex<QVProtoDeviceGroupInfo_v2>,
@@ -406,7 +287,7 @@ TEST(QVProtoDeviceWire, ForeignFieldsWrittenBackFirst) {
          "0A 05 08 01 12 01 76"},
         {"packed date keys", &reencodeHex<QVProtoGetDeviceDateRequest>, "0A 02 01 02", "0A 02 01 02"},
     };
-    for (const Case& c : cases) {
+    for (const ReencodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.reencode(hexBytes(c.input)), c.output);
     }
@@ -427,12 +308,7 @@ TEST(QVProtoDeviceWire, ForeignFieldsWrittenBackFirst) {
 // field's kind; an empty required text fails the check that follows.
 
 TEST(QVProtoDeviceRequired, ParseNeedsEveryRequiredField) {
-    struct Case {
-        const char* what;
-        bool (*parse)(const std::string&);
-        std::string hex;
-        bool ok;
-    } cases[] = {
+    const WireParseCase cases[] = {
         {"channel without id", &parsesHex<QVProtoChannelInfo>, "12 01 61", false},
         {"channel with id 0", &parsesHex<QVProtoChannelInfo>, "08 00", true},
         {"connection complete", &parsesHex<QVProtoDeviceLoginInfo>, "10 00 1A 01 61 20 00", true},
@@ -459,8 +335,8 @@ TEST(QVProtoDeviceRequired, ParseNeedsEveryRequiredField) {
         {"stream status with an empty errmsg", &parsesHex<QVProtoStreamRecordStatus>, "08 01 10 00 1A 00", false},
         {"stream status complete", &parsesHex<QVProtoStreamRecordStatus>, "08 01 10 00 1A 01 65", true},
         {"device info with an empty addr", &parsesHex<QVProtoDeviceInfo>,
-         cat({"0A 36", kLoginEmpty, "12 1C", kBasicDefault, "1A 0E", kStatusDefault}), false},
-        {"device info without status", &parsesHex<QVProtoDeviceInfo>, cat({"0A 37", kLoginA, "12 02 08 00"}),
+         joinHex({"0A 36", kLoginEmpty, "12 1C", kBasicDefault, "1A 0E", kStatusDefault}), false},
+        {"device info without status", &parsesHex<QVProtoDeviceInfo>, joinHex({"0A 37", kLoginA, "12 02 08 00"}),
          false},
         {"upgrade data with an empty key", &parsesHex<QVProtoUpgradeInfo>, "0A 00 10 01", false},
         {"upgrade data without total", &parsesHex<QVProtoUpgradeInfo>, "0A 01 6B", false},
@@ -474,7 +350,7 @@ TEST(QVProtoDeviceRequired, ParseNeedsEveryRequiredField) {
         {"http request from nothing", &parsesHex<QVProtoDevHttpRequest>, "", true},
         {"time sync answer from nothing", &parsesHex<QVProtoDeviceTimeSyncResponse>, "", true},
     };
-    for (const Case& c : cases) {
+    for (const WireParseCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.parse(c.hex), c.ok);
     }
@@ -512,26 +388,6 @@ TEST(QVProtoDeviceRequired, BrokenNestedRecordLosesNothingAfterIt) {
 // Required fields in memory: only empty required texts are missing; lists and optional records are
 // not looked into.
 TEST(QVProtoDeviceRequired, MissingFieldTextsAndSerialization) {
-    struct Case {
-        std::string what;
-        std::function<std::string()> missing;
-        std::function<std::string()> wire;
-        std::function<uint64_t()> size;
-        std::function<bool()> jsonNull;
-        std::string expected;
-    };
-    auto make = [](const std::string& what, auto m, const std::string& expected) {
-        return Case{what,
-                    [m] {
-                        const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&m);
-                        return handler ? handler->missingRequiredFields(m) : std::string("<no handler>");
-                    },
-                    [m] { return QVPacket::serializeAsString(m); },
-                    [m] { return QVPacket::serializeBytesLen(m); },
-                    [m] { return QVPacket::serializeAsJson(m).isNull(); },
-                    expected};
-    };
-
     QVProtoDeviceGroupInfo_v1 groupIdOnly;
     groupIdOnly.groupid = "g";
     QVProtoDeviceGroupAllInfo_v1 unnamedGroup;
@@ -556,44 +412,40 @@ TEST(QVProtoDeviceRequired, MissingFieldTextsAndSerialization) {
     QVProtoCapabilityInfo negative;
     negative.capability = static_cast<QVProtoCapability>(-1);
 
-    const std::vector<Case> cases = {
-        make("default connection record", QVProtoDeviceLoginInfo(), "addr"),
-        make("default discovered device", QVProtoDisconveryDeviceInfo(), "addr"),
-        make("default first-generation group", QVProtoDeviceGroupInfo_v1(), "groupid,name"),
-        make("first-generation group without name", groupIdOnly, "name"),
-        make("default group with cameras", QVProtoDeviceGroupAllInfo_v1(), "info->groupid,name"),
-        make("group with cameras, unnamed", unnamedGroup, "info->name"),
-        make("second-generation group without id", nameOnly, "groupid"),
-        make("default group with resources", QVProtoDeviceGroupAllInfo_v2(), "info->groupid,name"),
-        make("default group resource", QVProtoGroupResourceInfo_v2(), "resourceId"),
-        make("default stream record status", QVProtoStreamRecordStatus(), "errmsg"),
-        make("default device info", QVProtoDeviceInfo(), "loginInfo->addr"),
-        make("default online count of a server", QVProtoDeviceOnlineByServer(), "serverId"),
-        make("default recorded count of a server", QVProtoDeviceHasRecordByServer(), "serverId"),
-        make("default upgrade data", QVProtoUpgradeInfo(), "key"),
-        make("default online upgrade", QVProtoUpgradeOnline(), "url"),
+    const RequiredCase cases[] = {
+        {"default connection record", fresh<QVProtoDeviceLoginInfo>(), "addr"},
+        {"default discovered device", fresh<QVProtoDisconveryDeviceInfo>(), "addr"},
+        {"default first-generation group", fresh<QVProtoDeviceGroupInfo_v1>(), "groupid,name"},
+        {"first-generation group without name", copyOf(groupIdOnly), "name"},
+        {"default group with cameras", fresh<QVProtoDeviceGroupAllInfo_v1>(), "info->groupid,name"},
+        {"group with cameras, unnamed", copyOf(unnamedGroup), "info->name"},
+        {"second-generation group without id", copyOf(nameOnly), "groupid"},
+        {"default group with resources", fresh<QVProtoDeviceGroupAllInfo_v2>(), "info->groupid,name"},
+        {"default group resource", fresh<QVProtoGroupResourceInfo_v2>(), "resourceId"},
+        {"default stream record status", fresh<QVProtoStreamRecordStatus>(), "errmsg"},
+        {"default device info", fresh<QVProtoDeviceInfo>(), "loginInfo->addr"},
+        {"default online count of a server", fresh<QVProtoDeviceOnlineByServer>(), "serverId"},
+        {"default recorded count of a server", fresh<QVProtoDeviceHasRecordByServer>(), "serverId"},
+        {"default upgrade data", fresh<QVProtoUpgradeInfo>(), "key"},
+        {"default online upgrade", fresh<QVProtoUpgradeOnline>(), "url"},
         // Never missing: numbers, flags and enumerations, unchecked elements and optional records.
-        make("group with an empty resource", goodGroup, ""),
-        make("user groups with an empty group", userGroups, ""),
-        make("connection list with an empty addr", logins, ""),
-        make("device list with an empty addr", devices, ""),
-        make("record status with empty stream states", recordStatus, ""),
-        make("online detail with an empty server id", online, ""),
-        make("recorded detail with an empty server id", recorded, ""),
-        make("time sync answer with an empty connection", QVProtoDeviceTimeSyncResponse(), ""),
-        make("default channel status info", QVProtoChannelStatusInfo(), ""),
-        make("default play info", QVProtoCameraStreamPlayInfo(), ""),
-        make("default failover", QVProtoCameraFailoverInfo(), ""),
-        make("capability -1", negative, ""),
-        make("default fisheye answer", QVProtoFishEyeResponse(), ""),
+        {"group with an empty resource", copyOf(goodGroup), ""},
+        {"user groups with an empty group", copyOf(userGroups), ""},
+        {"connection list with an empty addr", copyOf(logins), ""},
+        {"device list with an empty addr", copyOf(devices), ""},
+        {"record status with empty stream states", copyOf(recordStatus), ""},
+        {"online detail with an empty server id", copyOf(online), ""},
+        {"recorded detail with an empty server id", copyOf(recorded), ""},
+        {"time sync answer with an empty connection", fresh<QVProtoDeviceTimeSyncResponse>(), ""},
+        {"default channel status info", fresh<QVProtoChannelStatusInfo>(), ""},
+        {"default play info", fresh<QVProtoCameraStreamPlayInfo>(), ""},
+        {"default failover", fresh<QVProtoCameraFailoverInfo>(), ""},
+        {"capability -1", copyOf(negative), ""},
+        {"default fisheye answer", fresh<QVProtoFishEyeResponse>(), ""},
     };
-    for (const Case& c : cases) {
+    for (const RequiredCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.missing(), c.expected);
-        const bool refused = !c.expected.empty();
-        EXPECT_EQ(c.wire().empty(), refused);
-        EXPECT_EQ(c.size() == 0, refused);
-        EXPECT_EQ(c.jsonNull(), refused);
+        expectRefusedOnlyWhenMissing(*c.make(), c.missing);
     }
 }
 
@@ -603,16 +455,13 @@ TEST(QVProtoDeviceRequired, RefusalIsLoggedWithTheNestedPath) {
     const std::string expected =
         "Can't Serialize message of type \"QVProtoDeviceInfo\" because it is missing required fields: "
         "loginInfo->addr";
-    bool found = false;
-    for (const auto& line : cap.lines) found = found || line.text.find(expected) != std::string::npos;
-    EXPECT_TRUE(found);
+    EXPECT_TRUE(hasLineContaining(cap, expected));
 }
 
 // ---------------------------------------------------------------------------------------------
 // JSON form.
 
 TEST(QVProtoDeviceJson, KeysInDeclarationOrder) {
-    using Keys = std::vector<std::string>;
     QVProtoDeviceLoginInfo login;
     login.addr = "a";
     QVProtoDisconveryDeviceInfo found;
@@ -624,19 +473,15 @@ TEST(QVProtoDeviceJson, KeysInDeclarationOrder) {
     QVProtoDeviceOptResult result;
     result.channelInfos.push_back(QVProtoChannelInfoOptResult());
 
-    const JsonValue deviceJson = QVPacket::serializeAsJson(deviceWithAddr());
-    const JsonValue basicJson = QVPacket::serializeAsJson(QVProtoDeviceBasicInfo());
-    const JsonValue channelJson = QVPacket::serializeAsJson(QVProtoChannelStatus());
-    const JsonValue groupJson = QVPacket::serializeAsJson(group);
-    const JsonValue resultJson = QVPacket::serializeAsJson(result);
+    const JsonValue deviceJson = jsonOf(deviceWithAddr());
+    const JsonValue basicJson = jsonOf(QVProtoDeviceBasicInfo());
+    const JsonValue channelJson = jsonOf(QVProtoChannelStatus());
+    const JsonValue groupJson = jsonOf(group);
+    const JsonValue resultJson = jsonOf(result);
 
-    struct Case {
-        const char* what;
-        JsonValue json;
-        Keys keys;
-    } cases[] = {
+    const KeysCase cases[] = {
         {"device info, opttype last", deviceJson, {"loginInfo", "basicInfo", "status", "cameraChanged", "opttype"}},
-        {"connection record", QVPacket::serializeAsJson(login),
+        {"connection record", jsonOf(login),
          {"id", "dctype", "addr", "port", "username", "password", "name", "mac", "mainstreamurl", "substreamurl",
           "streamprotocol", "iconid", "isdisable", "serverid", "runserverid", "deviceType", "channelInfos",
           "opttype", "flag", "autoName", "httpport", "httpsport", "loginport", "loginusedhttps"}},
@@ -644,7 +489,7 @@ TEST(QVProtoDeviceJson, KeysInDeclarationOrder) {
          {"id", "dctype", "addr", "port", "mac", "name", "errcode", "errmsg", "deviceType", "type", "channalId",
           "channelInfos", "serverId", "mainStreamUrl", "subStreamUrl", "flag"}},
         {"channel result element", resultJson["channelInfos"][0], {"info", "errcode", "errmsg"}},
-        {"discovered device", QVPacket::serializeAsJson(found),
+        {"discovered device", jsonOf(found),
          {"dctype", "addr", "mac", "name", "model", "firmwareVersion", "manufacturer", "deviceType", "serverid",
           "hasAdd", "httpport", "httpsport", "httpenable", "httpsenable"}},
         {"device status", deviceJson["status"],
@@ -660,23 +505,22 @@ TEST(QVProtoDeviceJson, KeysInDeclarationOrder) {
         {"group with resources", groupJson, {"info", "resource", "opttype"}},
         {"second-generation group", groupJson["info"], {"groupid", "parentid", "name", "iconid", "index"}},
         {"group resource", groupJson["resource"][0], {"resourceId", "resourceType", "index"}},
-        {"camera in a group", QVPacket::serializeAsJson(QVProtoGroupDeviceInfo_v1()), {"cameraId", "deviceType"}},
-        {"device states", QVPacket::serializeAsJson(QVProtoDeviceStatuss()), {"status"}},
-        {"device results", QVPacket::serializeAsJson(QVProtoDeviceOptResults()), {"results"}},
-        {"cameras to delete", QVPacket::serializeAsJson(QVProtoDeleteDeviceIds()), {"cameraIds"}},
-        {"camera ids", QVPacket::serializeAsJson(QVProtoCameraIds()), {"ids"}},
-        {"date settings", QVPacket::serializeAsJson(QVProtoDeviceDateConfigInfos()), {"infos"}},
-        {"run status", QVPacket::serializeAsJson(QVProtoDeviceRunStatusInfo()),
+        {"camera in a group", jsonOf(QVProtoGroupDeviceInfo_v1()), {"cameraId", "deviceType"}},
+        {"device states", jsonOf(QVProtoDeviceStatuss()), {"status"}},
+        {"device results", jsonOf(QVProtoDeviceOptResults()), {"results"}},
+        {"cameras to delete", jsonOf(QVProtoDeleteDeviceIds()), {"cameraIds"}},
+        {"camera ids", jsonOf(QVProtoCameraIds()), {"ids"}},
+        {"date settings", jsonOf(QVProtoDeviceDateConfigInfos()), {"infos"}},
+        {"run status", jsonOf(QVProtoDeviceRunStatusInfo()),
          {"cameraId", "errmsg", "errcode", "runServerid"}},
-        {"time sync answer", QVPacket::serializeAsJson(QVProtoDeviceTimeSyncResponse()),
+        {"time sync answer", jsonOf(QVProtoDeviceTimeSyncResponse()),
          {"logininfo", "errmsg", "errcode", "autosync", "synctime", "authinfo"}},
-        {"http response", QVPacket::serializeAsJson(QVProtoDevHttpResponse()),
+        {"http response", jsonOf(QVProtoDevHttpResponse()),
          {"errorCode", "errorMsg", "headers", "body"}},
     };
-    for (const Case& c : cases) {
+    for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(typeOf(c.json), 6);
-        EXPECT_EQ(keysOf(c.json), c.keys);
+        expectKeys(c.json, c.keys);
     }
     // Empty lists are written as empty arrays.
     EXPECT_EQ(typeOf(deviceJson["cameraChanged"]), 5);
@@ -785,17 +629,12 @@ TEST(QVProtoDeviceJson, DeviceInfoRoundTrip) {
 // From JSON nothing is tested for presence; only the required check after the read can fail.
 TEST(QVProtoDeviceJson, RequiredChecksAfterTheRead) {
     const JsonValue empty(JsonValue::objectValue);
-    const JsonValue withAddr = parseJsonText("{\"addr\": \"a\"}");
-    const JsonValue deviceWithLogin = parseJsonText("{\"loginInfo\": {\"addr\": \"a\"}}");
-    const JsonValue namedGroup = parseJsonText("{\"info\": {\"groupid\": \"g\", \"name\": \"n\"}}");
-    const JsonValue key = parseJsonText("{\"key\": \"k\"}");
+    const JsonValue withAddr = parseJson("{\"addr\": \"a\"}");
+    const JsonValue deviceWithLogin = parseJson("{\"loginInfo\": {\"addr\": \"a\"}}");
+    const JsonValue namedGroup = parseJson("{\"info\": {\"groupid\": \"g\", \"name\": \"n\"}}");
+    const JsonValue key = parseJson("{\"key\": \"k\"}");
 
-    struct Case {
-        const char* what;
-        bool (*parse)(const JsonValue&);
-        const JsonValue& json;
-        bool ok;
-    } cases[] = {
+    const JsonParseCase cases[] = {
         {"connection from {}", &parsesJson<QVProtoDeviceLoginInfo>, empty, false},
         {"connection with addr", &parsesJson<QVProtoDeviceLoginInfo>, withAddr, true},
         {"discovered device from {}", &parsesJson<QVProtoDisconveryDeviceInfo>, empty, false},
@@ -815,14 +654,14 @@ TEST(QVProtoDeviceJson, RequiredChecksAfterTheRead) {
         {"fisheye answer from {}", &parsesJson<QVProtoFishEyeResponse>, empty, true},
         {"device time from {}", &parsesJson<QVProtoDeviceTime>, empty, true},
     };
-    for (const Case& c : cases) {
+    for (const JsonParseCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.parse(c.json), c.ok);
     }
 
     // The refused record still holds what was read.
     QVProtoDeviceLoginInfo login;
-    EXPECT_FALSE(QVPacket::parseFromJson(parseJsonText("{\"port\": 80, \"username\": \"u\"}"), &login, false));
+    EXPECT_FALSE(QVPacket::parseFromJson(parseJson("{\"port\": 80, \"username\": \"u\"}"), &login, false));
     EXPECT_EQ(login.port, 80u);
     EXPECT_EQ(login.username, "u");
 }
@@ -830,7 +669,7 @@ TEST(QVProtoDeviceJson, RequiredChecksAfterTheRead) {
 TEST(QVProtoDeviceJson, ListsThatAreNotArrays) {
     QVProtoCameraFailoverInfos failover;
     failover.infos.push_back(QVProtoCameraFailoverInfo());
-    ASSERT_TRUE(QVPacket::parseFromJson(parseJsonText("{\"infos\": 5}"), &failover, false));
+    ASSERT_TRUE(QVPacket::parseFromJson(parseJson("{\"infos\": 5}"), &failover, false));
     EXPECT_EQ(failover.infos.size(), 1u);
 
     // Headers that are not an array stay as they are; an array appends to them.
@@ -838,10 +677,10 @@ TEST(QVProtoDeviceJson, ListsThatAreNotArrays) {
     QVProtoDevHttpHeader first;
     first.key = "a";
     req.headers.push_back(first);
-    ASSERT_TRUE(QVPacket::parseFromJson(parseJsonText("{\"url\": \"/x\", \"headers\": \"h\"}"), &req, false));
+    ASSERT_TRUE(QVPacket::parseFromJson(parseJson("{\"url\": \"/x\", \"headers\": \"h\"}"), &req, false));
     ASSERT_EQ(req.headers.size(), 1u);
     EXPECT_EQ(req.url, "/x");
-    ASSERT_TRUE(QVPacket::parseFromJson(parseJsonText("{\"headers\": [{\"key\": \"b\", \"value\": \"2\"}]}"),
+    ASSERT_TRUE(QVPacket::parseFromJson(parseJson("{\"headers\": [{\"key\": \"b\", \"value\": \"2\"}]}"),
                                         &req, false));
     ASSERT_EQ(req.headers.size(), 2u);
     EXPECT_EQ(req.headers[0].key, "a");

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,7 +15,7 @@
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoiot.pb.h"
 #include "qvprotocol/qvprotothirdparty.pb.h"
-#include "testutil.h"
+#include "messagetest.h"
 
 using namespace Quorvel::Protocol;
 using Public::Base::JsonValue;
@@ -24,27 +23,6 @@ using Public::Base::SharedBuffer;
 using Public::Base::Value;
 
 namespace {
-
-// Structures have no virtual destructor: shared_ptr keeps the concrete deleter.
-using PacketPtr = std::shared_ptr<QVPacket>;
-using Factory = std::function<PacketPtr()>;
-
-template <class T>
-Factory fresh() {
-    return [] { return PacketPtr(std::make_shared<T>()); };
-}
-
-template <class T, class Fill>
-Factory built(Fill fill) {
-    return [fill] {
-        auto p = std::make_shared<T>();
-        fill(*p);
-        return PacketPtr(p);
-    };
-}
-
-const std::string kMinusOne = "FF FF FF FF FF FF FF FF FF 01";
-const std::string kMaxUint32 = "FF FF FF FF 0F";
 
 // Default QVProtoIotGatewayInfo: fields 1 to 14, then the two-byte tags of 20, 23 and 24.
 const std::string kGatewayDefault =
@@ -76,41 +54,11 @@ QVProtoThirdPartyServiceInfo service(const std::string& name, const std::string&
     return s;
 }
 
-bool hasLine(const LogCapture& cap, const std::string& text) {
-    for (const auto& line : cap.lines) {
-        if (line.text == text && static_cast<int>(line.level) == 3) return true;
-    }
-    return false;
-}
-
-std::string checkFailedText(const char* verb, const char* type, const std::string& missing) {
-    return std::string("CHECK failed: Can't ") + verb + " message of type \"" + type +
-           "\" because it is missing required fields: " + missing;
-}
-
-bool hasKey(const JsonValue& json, const std::string& key) {
-    for (const auto& name : json.memberNames()) {
-        if (name == key) return true;
-    }
-    return false;
-}
-
-std::vector<std::string> keysOf(const JsonValue& json) {
-    auto names = json.memberNames();
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
-int typeOf(const JsonValue& json) { return static_cast<int>(json.type()); }
-
-JsonValue object() { return JsonValue(JsonValue::objectValue); }
-JsonValue array() { return JsonValue(JsonValue::arrayValue); }
-Value text(const char* s) { return Value(std::string(s)); }
-
 // ---------------------------------------------------------------------------------------------
 // Every type is registered under the hash of its name.
 
 TEST(QVProtoIotRegistry, EveryTypeHasItsHandler) {
-    const std::vector<std::pair<const char*, Factory>> types = {
+    const TypeCase types[] = {
         {"QVProtoIotGatewayInfo", fresh<QVProtoIotGatewayInfo>()},
         {"QVProtoIotGatewayInfos", fresh<QVProtoIotGatewayInfos>()},
         {"QVProtoIotGatewayOptResult", fresh<QVProtoIotGatewayOptResult>()},
@@ -157,12 +105,9 @@ TEST(QVProtoIotRegistry, EveryTypeHasItsHandler) {
         {"QVProtoThirdAccessStatusNotify", fresh<QVProtoThirdAccessStatusNotify>()},
         {"QVProtoThirdPartyServiceInstallInfo", fresh<QVProtoThirdPartyServiceInstallInfo>()},
     };
-    for (const auto& t : types) {
-        SCOPED_TRACE(t.first);
-        const PacketPtr p = t.second();
-        EXPECT_STREQ(p->typeName(), t.first);
-        EXPECT_EQ(p->typeHash(), typeNameHash(t.first));
-        EXPECT_NE(getQVPacketOBjectBase(p.get()), nullptr);
+    for (const TypeCase& t : types) {
+        SCOPED_TRACE(t.name);
+        expectRegisteredAs(*t.make(), t.name);
     }
 }
 
@@ -170,245 +115,224 @@ TEST(QVProtoIotRegistry, EveryTypeHasItsHandler) {
 // Wire form of records built in memory; the bytes parse back into a fresh record and give the
 // same bytes again, with nothing left over as unknown fields.
 
-struct EncodeCase {
-    const char* what;
-    Factory make;
-    Factory blank;
-    std::string hex;
-};
-
 TEST(QVProtoIotWire, EncodesEveryFieldAndReadsBack) {
     const EncodeCase cases[] = {
         // Gateway records: every field written, fields 20, 23 and 24 with two-byte tags.
-        {"default gateway (37 bytes)", fresh<QVProtoIotGatewayInfo>(), fresh<QVProtoIotGatewayInfo>(),
-         kGatewayDefault},
-        {"gateway with errcode -1 and the largest ports",
-         built<QVProtoIotGatewayInfo>([](QVProtoIotGatewayInfo& g) {
-             g.port = 4294967295u;
-             g.errcode = -1;
-             g.loginport = 4294967295u;
-         }),
-         fresh<QVProtoIotGatewayInfo>(),
-         "0A 00 12 00 1A 00 20 " + kMaxUint32 + " 2A 00 32 00 38 00 42 00 4A 00 50 00 58 " + kMinusOne +
-             " 62 00 68 00 70 00 A2 01 00 B8 01 " + kMaxUint32 + " C0 01 00"},
-        {"gateway with every field set",
-         built<QVProtoIotGatewayInfo>([](QVProtoIotGatewayInfo& g) {
-             g.id = "i";
-             g.name = "n";
-             g.addr = "a";
-             g.port = 80;
-             g.username = "u";
-             g.password = "p";
-             g.type = 2;
-             g.serverId = "s";
-             g.runServerId = "r";
-             g.online = true;
-             g.errcode = 3;
-             g.errmsg = "e";
-             g.opttype = 4;
-             g.lastUpdateTime = 4294967296ull;
-             g.macaddr = "m";
-             g.loginport = 300;
-             g.loginusedhttps = true;
-         }),
-         fresh<QVProtoIotGatewayInfo>(),
-         "0A 01 69 12 01 6E 1A 01 61 20 50 2A 01 75 32 01 70 38 02 42 01 73 4A 01 72 50 01 58 03 62 01 65 "
-         "68 04 70 80 80 80 80 10 A2 01 01 6D B8 01 AC 02 C0 01 01"},
-        {"default operation result (15 bytes)", fresh<QVProtoIotGatewayOptResult>(),
-         fresh<QVProtoIotGatewayOptResult>(), "0A 00 12 00 18 00 20 00 2A 00 32 00 A2 01 00"},
-        {"operation result numbered unlike the gateway",
-         built<QVProtoIotGatewayOptResult>([](QVProtoIotGatewayOptResult& r) {
-             r.addr = "a";
-             r.port = 80;
-             r.name = "n";
-             r.macaddr = "m";
-         }),
-         fresh<QVProtoIotGatewayOptResult>(), "0A 00 12 01 61 18 50 20 00 2A 00 32 01 6E A2 01 01 6D"},
-        {"gateway list: no elements, update time still written", fresh<QVProtoIotGatewayInfos>(),
-         fresh<QVProtoIotGatewayInfos>(), "10 00"},
-        {"run server g1 -> s1", built<QVProtoIotGatewayRunServerInfo>([](QVProtoIotGatewayRunServerInfo& r) {
-             r = runServer("g1", "s1");
-         }),
-         fresh<QVProtoIotGatewayRunServerInfo>(), "0A 02 67 31 12 02 73 31"},
-        {"run server list with updatetime 5",
-         built<QVProtoIotGatewayRunServerInfos>([](QVProtoIotGatewayRunServerInfos& l) {
-             l.infos.push_back(runServer("g1", "s1"));
-             l.updatetime = 5;
-         }),
-         fresh<QVProtoIotGatewayRunServerInfos>(), "0A 08 0A 02 67 31 12 02 73 31 10 05"},
-        {"run status g1", built<QVProtoIotGatewayRunStatusInfo>([](QVProtoIotGatewayRunStatusInfo& r) {
-             r.gatewayId = "g1";
-             r.errcode = -1;
-         }),
-         fresh<QVProtoIotGatewayRunStatusInfo>(), "0A 02 67 31 12 00 18 " + kMinusOne + " 22 00"},
-        {"failover g1 priority 0", built<QVProtoIotGatewayFailoverInfo>([](QVProtoIotGatewayFailoverInfo& f) {
-             f = failover("g1", 0);
-         }),
-         fresh<QVProtoIotGatewayFailoverInfo>(), "0A 02 67 31 10 00"},
-        {"failover priority -1 (no named value)",
-         built<QVProtoIotGatewayFailoverInfo>([](QVProtoIotGatewayFailoverInfo& f) { f = failover("g1", -1); }),
-         fresh<QVProtoIotGatewayFailoverInfo>(), "0A 02 67 31 10 " + kMinusOne},
-        {"failover priority 7 (no named value)",
-         built<QVProtoIotGatewayFailoverInfo>([](QVProtoIotGatewayFailoverInfo& f) { f = failover("g1", 7); }),
-         fresh<QVProtoIotGatewayFailoverInfo>(), "0A 02 67 31 10 07"},
-        {"failover list does not check its element",
-         built<QVProtoIotGatewayFailoverInfos>([](QVProtoIotGatewayFailoverInfos& l) {
-             l.infos.push_back(failover("", 0));
-         }),
-         fresh<QVProtoIotGatewayFailoverInfos>(), "0A 04 0A 00 10 00"},
-        {"gateway item with one default sensor item",
-         built<QVProtoIotGatewayItem>([](QVProtoIotGatewayItem& g) { g.items.emplace_back(); }),
-         fresh<QVProtoIotGatewayItem>(), "0A 00 12 00 1A 00 20 00 28 00 30 00 3A 0C " + kSensorItemDefault},
-        {"gateway items holding that item",
-         built<QVProtoIotGatewayItems>([](QVProtoIotGatewayItems& l) {
-             l.items.emplace_back();
-             l.items.back().items.emplace_back();
-         }),
-         fresh<QVProtoIotGatewayItems>(),
-         "0A 1A 0A 00 12 00 1A 00 20 00 28 00 30 00 3A 0C " + kSensorItemDefault},
-        {"door gateway with one default sensor record",
-         built<QVProtoIotDoorGatewayInfo>([](QVProtoIotDoorGatewayInfo& d) { d.infos.emplace_back(); }),
-         fresh<QVProtoIotDoorGatewayInfo>(), "0A 00 10 00 1A 16 " + kSensorInfoDefault},
+        enc<QVProtoIotGatewayInfo>("default gateway (37 bytes)", kGatewayDefault),
+        enc<QVProtoIotGatewayInfo>(
+            "gateway with errcode -1 and the largest ports",
+            [](QVProtoIotGatewayInfo& g) {
+                g.port = 4294967295u;
+                g.errcode = -1;
+                g.loginport = 4294967295u;
+            },
+            "0A 00 12 00 1A 00 20 " + kMaxUint32 + " 2A 00 32 00 38 00 42 00 4A 00 50 00 58 " + kMinusOne +
+            " 62 00 68 00 70 00 A2 01 00 B8 01 " + kMaxUint32 + " C0 01 00"),
+        enc<QVProtoIotGatewayInfo>(
+            "gateway with every field set",
+            [](QVProtoIotGatewayInfo& g) {
+                g.id = "i";
+                g.name = "n";
+                g.addr = "a";
+                g.port = 80;
+                g.username = "u";
+                g.password = "p";
+                g.type = 2;
+                g.serverId = "s";
+                g.runServerId = "r";
+                g.online = true;
+                g.errcode = 3;
+                g.errmsg = "e";
+                g.opttype = 4;
+                g.lastUpdateTime = 4294967296ull;
+                g.macaddr = "m";
+                g.loginport = 300;
+                g.loginusedhttps = true;
+            },
+            "0A 01 69 12 01 6E 1A 01 61 20 50 2A 01 75 32 01 70 38 02 42 01 73 4A 01 72 50 01 58 03 62 01 65 "
+            "68 04 70 80 80 80 80 10 A2 01 01 6D B8 01 AC 02 C0 01 01"),
+        enc<QVProtoIotGatewayOptResult>("default operation result (15 bytes)",
+                                        "0A 00 12 00 18 00 20 00 2A 00 32 00 A2 01 00"),
+        enc<QVProtoIotGatewayOptResult>(
+            "operation result numbered unlike the gateway",
+            [](QVProtoIotGatewayOptResult& r) {
+                r.addr = "a";
+                r.port = 80;
+                r.name = "n";
+                r.macaddr = "m";
+            },
+            "0A 00 12 01 61 18 50 20 00 2A 00 32 01 6E A2 01 01 6D"),
+        enc<QVProtoIotGatewayInfos>("gateway list: no elements, update time still written", "10 00"),
+        enc("run server g1 -> s1", runServer("g1", "s1"), "0A 02 67 31 12 02 73 31"),
+        enc<QVProtoIotGatewayRunServerInfos>(
+            "run server list with updatetime 5",
+            [](QVProtoIotGatewayRunServerInfos& l) {
+                l.infos.push_back(runServer("g1", "s1"));
+                l.updatetime = 5;
+            },
+            "0A 08 0A 02 67 31 12 02 73 31 10 05"),
+        enc<QVProtoIotGatewayRunStatusInfo>(
+            "run status g1",
+            [](QVProtoIotGatewayRunStatusInfo& r) {
+                r.gatewayId = "g1";
+                r.errcode = -1;
+            },
+            "0A 02 67 31 12 00 18 " + kMinusOne + " 22 00"),
+        enc("failover g1 priority 0", failover("g1", 0), "0A 02 67 31 10 00"),
+        enc("failover priority -1 (no named value)", failover("g1", -1), "0A 02 67 31 10 " + kMinusOne),
+        enc("failover priority 7 (no named value)", failover("g1", 7), "0A 02 67 31 10 07"),
+        enc<QVProtoIotGatewayFailoverInfos>(
+            "failover list does not check its element",
+            [](QVProtoIotGatewayFailoverInfos& l) { l.infos.push_back(failover("", 0)); },
+            "0A 04 0A 00 10 00"),
+        enc<QVProtoIotGatewayItem>(
+            "gateway item with one default sensor item",
+            [](QVProtoIotGatewayItem& g) { g.items.emplace_back(); },
+            "0A 00 12 00 1A 00 20 00 28 00 30 00 3A 0C " + kSensorItemDefault),
+        enc<QVProtoIotGatewayItems>(
+            "gateway items holding that item",
+            [](QVProtoIotGatewayItems& l) {
+                l.items.emplace_back();
+                l.items.back().items.emplace_back();
+            },
+            "0A 1A 0A 00 12 00 1A 00 20 00 28 00 30 00 3A 0C " + kSensorItemDefault),
+        enc<QVProtoIotDoorGatewayInfo>(
+            "door gateway with one default sensor record",
+            [](QVProtoIotDoorGatewayInfo& d) { d.infos.emplace_back(); },
+            "0A 00 10 00 1A 16 " + kSensorInfoDefault),
 
         // Sensor records and status records.
-        {"default sensor record (22 bytes)", fresh<QVProtoIotSensorInfo>(), fresh<QVProtoIotSensorInfo>(),
-         kSensorInfoDefault},
-        {"sensor record with sensorType 300 and lastUpdateTime 2^32",
-         built<QVProtoIotSensorInfo>([](QVProtoIotSensorInfo& s) {
-             s.sensorType = 300;
-             s.lastUpdateTime = 4294967296ull;
-         }),
-         fresh<QVProtoIotSensorInfo>(),
-         "0A 04 0A 00 12 00 12 00 18 00 22 00 28 00 30 80 80 80 80 10 38 00 40 00 48 AC 02"},
-        {"sensor record with identity and parameter bytes",
-         built<QVProtoIotSensorInfo>([](QVProtoIotSensorInfo& s) {
-             s.sensorId.gatewayId = "g";
-             s.sensorId.euiId = "e";
-             s.param = SharedBuffer(std::string("abc"));
-             s.gwfromdelete = true;
-         }),
-         fresh<QVProtoIotSensorInfo>(),
-         "0A 06 0A 01 67 12 01 65 12 00 18 00 22 03 61 62 63 28 00 30 00 38 00 40 01 48 00"},
-        {"switch command 0, 2 on (never packed)",
-         built<QVProtoIotElectronicSwitchControlInfo>([](QVProtoIotElectronicSwitchControlInfo& c) {
-             c.indexs = {0, 2};
-             c.turnOn = true;
-         }),
-         fresh<QVProtoIotElectronicSwitchControlInfo>(), "08 00 08 02 10 01"},
-        {"switch command without switches", fresh<QVProtoIotElectronicSwitchControlInfo>(),
-         fresh<QVProtoIotElectronicSwitchControlInfo>(), "10 00"},
-        {"switch states",
-         built<QVProtoIotElectronicSwitchStatusInfos>([](QVProtoIotElectronicSwitchStatusInfos& l) {
-             l.infos.emplace_back();
-             l.infos.back().index = 1;
-             l.infos.back().turnOn = true;
-         }),
-         fresh<QVProtoIotElectronicSwitchStatusInfos>(), "0A 04 08 01 10 01"},
-        {"people counter numbered from 2", fresh<QVProtoIotPeopleCountSatatus>(),
-         fresh<QVProtoIotPeopleCountSatatus>(), "10 00 18 00 20 00 28 00"},
-        {"smoke detector: alarm, 1.5, -1 (18 bytes)",
-         built<QVProtoIotSmokeDetectorStatus>([](QVProtoIotSmokeDetectorStatus& s) {
-             s.alarmStatus = true;
-             s.smokeDenisty = 1.5f;
-             s.temperature = -1;
-         }),
-         fresh<QVProtoIotSmokeDetectorStatus>(), "08 01 15 00 00 C0 3F 18 " + kMinusOne},
-        {"default occupancy", fresh<QVProtoIotOccupancyStatus>(), fresh<QVProtoIotOccupancyStatus>(), "08 00"},
-        {"default door sensor", fresh<QVProtoIotDoorSensorStatus>(), fresh<QVProtoIotDoorSensorStatus>(), "08 00"},
-        {"default smart button", fresh<QVProtoIotSmartButtonStatus>(), fresh<QVProtoIotSmartButtonStatus>(),
-         "08 00"},
-        {"default smoke clean", fresh<QVProtoIotSmokeDetectorClean>(), fresh<QVProtoIotSmokeDetectorClean>(),
-         "08 00"},
-        {"default people-count control", fresh<QVProtoIotPeopleCountControl>(),
-         fresh<QVProtoIotPeopleCountControl>(), "08 00 10 00 18 00 20 00"},
+        enc<QVProtoIotSensorInfo>("default sensor record (22 bytes)", kSensorInfoDefault),
+        enc<QVProtoIotSensorInfo>(
+            "sensor record with sensorType 300 and lastUpdateTime 2^32",
+            [](QVProtoIotSensorInfo& s) {
+                s.sensorType = 300;
+                s.lastUpdateTime = 4294967296ull;
+            },
+            "0A 04 0A 00 12 00 12 00 18 00 22 00 28 00 30 80 80 80 80 10 38 00 40 00 48 AC 02"),
+        enc<QVProtoIotSensorInfo>(
+            "sensor record with identity and parameter bytes",
+            [](QVProtoIotSensorInfo& s) {
+                s.sensorId.gatewayId = "g";
+                s.sensorId.euiId = "e";
+                s.param = SharedBuffer(std::string("abc"));
+                s.gwfromdelete = true;
+            },
+            "0A 06 0A 01 67 12 01 65 12 00 18 00 22 03 61 62 63 28 00 30 00 38 00 40 01 48 00"),
+        enc<QVProtoIotElectronicSwitchControlInfo>(
+            "switch command 0, 2 on (never packed)",
+            [](QVProtoIotElectronicSwitchControlInfo& c) {
+                c.indexs = {0, 2};
+                c.turnOn = true;
+            },
+            "08 00 08 02 10 01"),
+        enc<QVProtoIotElectronicSwitchControlInfo>("switch command without switches", "10 00"),
+        enc<QVProtoIotElectronicSwitchStatusInfos>(
+            "switch states",
+            [](QVProtoIotElectronicSwitchStatusInfos& l) {
+                l.infos.emplace_back();
+                l.infos.back().index = 1;
+                l.infos.back().turnOn = true;
+            },
+            "0A 04 08 01 10 01"),
+        enc<QVProtoIotPeopleCountSatatus>("people counter numbered from 2", "10 00 18 00 20 00 28 00"),
+        enc<QVProtoIotSmokeDetectorStatus>(
+            "smoke detector: alarm, 1.5, -1 (18 bytes)",
+            [](QVProtoIotSmokeDetectorStatus& s) {
+                s.alarmStatus = true;
+                s.smokeDenisty = 1.5f;
+                s.temperature = -1;
+            },
+            "08 01 15 00 00 C0 3F 18 " + kMinusOne),
+        enc<QVProtoIotOccupancyStatus>("default occupancy", "08 00"),
+        enc<QVProtoIotDoorSensorStatus>("default door sensor", "08 00"),
+        enc<QVProtoIotSmartButtonStatus>("default smart button", "08 00"),
+        enc<QVProtoIotSmokeDetectorClean>("default smoke clean", "08 00"),
+        enc<QVProtoIotPeopleCountControl>("default people-count control", "08 00 10 00 18 00 20 00"),
 
         // Controls and people-count reports.
-        {"default sensor control (8 bytes)", fresh<QVProtoIotSensorControl>(), fresh<QVProtoIotSensorControl>(),
-         "0A 04 0A 00 12 00 12 00"},
-        {"default control response (10 bytes)", fresh<QVProtoIotSensorControlResponse>(),
-         fresh<QVProtoIotSensorControlResponse>(), "0A 04 0A 00 12 00 12 00 18 00"},
-        {"control response with errcode -1 (19 bytes)",
-         built<QVProtoIotSensorControlResponse>([](QVProtoIotSensorControlResponse& r) { r.errcode = -1; }),
-         fresh<QVProtoIotSensorControlResponse>(), "0A 04 0A 00 12 00 12 00 18 " + kMinusOne},
-        {"no controls: no bytes", fresh<QVProtoIotSensorControls>(), fresh<QVProtoIotSensorControls>(), ""},
-        {"default report request", fresh<QVProtoIotPeopleCountReportRequest>(),
-         fresh<QVProtoIotPeopleCountReportRequest>(), "08 00 10 00 1A 04 0A 00 12 00"},
-        {"default report row", fresh<QVProtoIotPeopleCountReportResult>(),
-         fresh<QVProtoIotPeopleCountReportResult>(), kReportRowDefault},
-        {"report row with time 2^32",
-         built<QVProtoIotPeopleCountReportResult>([](QVProtoIotPeopleCountReportResult& r) {
-             r.time = 4294967296ull;
-             r.capacityCount = 1;
-             r.sumCount = 2;
-         }),
-         fresh<QVProtoIotPeopleCountReportResult>(), "08 00 10 80 80 80 80 10 18 00 20 00 28 01 30 02"},
+        enc<QVProtoIotSensorControl>("default sensor control (8 bytes)", "0A 04 0A 00 12 00 12 00"),
+        enc<QVProtoIotSensorControlResponse>("default control response (10 bytes)", "0A 04 0A 00 12 00 12 00 18 00"),
+        enc<QVProtoIotSensorControlResponse>(
+            "control response with errcode -1 (19 bytes)",
+            [](QVProtoIotSensorControlResponse& r) { r.errcode = -1; },
+            "0A 04 0A 00 12 00 12 00 18 " + kMinusOne),
+        enc<QVProtoIotSensorControls>("no controls: no bytes", ""),
+        enc<QVProtoIotPeopleCountReportRequest>("default report request", "08 00 10 00 1A 04 0A 00 12 00"),
+        enc<QVProtoIotPeopleCountReportResult>("default report row", kReportRowDefault),
+        enc<QVProtoIotPeopleCountReportResult>(
+            "report row with time 2^32",
+            [](QVProtoIotPeopleCountReportResult& r) {
+                r.time = 4294967296ull;
+                r.capacityCount = 1;
+                r.sumCount = 2;
+            },
+            "08 00 10 80 80 80 80 10 18 00 20 00 28 01 30 02"),
 
         // External access control.
-        {"default access point (14 bytes)", fresh<QVProtoThirdPartyAccessInfo>(),
-         fresh<QVProtoThirdPartyAccessInfo>(), "0A 00 12 00 1A 00 22 00 2A 00 30 00 38 00"},
-        {"door command (11 bytes)", built<QVProtoThirdAccessControlInfo>([](QVProtoThirdAccessControlInfo& c) {
-             c.accessId = "7";
-             c.cmd = 1;
-             c.keepOpenTime = 5;
-         }),
-         fresh<QVProtoThirdAccessControlInfo>(), "0A 01 37 10 01 18 05 22 00 2A 00"},
-        {"door command with cmd -1", built<QVProtoThirdAccessControlInfo>([](QVProtoThirdAccessControlInfo& c) {
-             c.accessId = "7";
-             c.cmd = -1;
-             c.keepOpenTime = 5;
-         }),
-         fresh<QVProtoThirdAccessControlInfo>(), "0A 01 37 10 " + kMinusOne + " 18 05 22 00 2A 00"},
-        {"door commands without commands", fresh<QVProtoThirdAccessControlInfos>(),
-         fresh<QVProtoThirdAccessControlInfos>(), "10 00"},
-        {"status notice with one door", built<QVProtoThirdAccessStatusNotify>([](QVProtoThirdAccessStatusNotify& n) {
-             n.infos.emplace_back();
-             n.infos.back().accessId = "12";
-             n.infos.back().status = 1;
-         }),
-         fresh<QVProtoThirdAccessStatusNotify>(), "0A 06 0A 02 31 32 10 01"},
-        {"service with one-letter name and address (18 bytes)",
-         built<QVProtoThirdPartyServiceInfo>([](QVProtoThirdPartyServiceInfo& s) { s = service("n", "a"); }),
-         fresh<QVProtoThirdPartyServiceInfo>(), kServiceNA},
-        {"service with an unnamed type value",
-         built<QVProtoThirdPartyServiceInfo>([](QVProtoThirdPartyServiceInfo& s) {
-             s = service("n", "a");
-             s.type = static_cast<QVProtoThirdPartyServiceType>(-1);
-             s.port = 8080;
-         }),
-         fresh<QVProtoThirdPartyServiceInfo>(), "0A 00 12 01 6E 18 " + kMinusOne + " 22 01 61 28 90 3F 32 00 3A 00 40 00"},
-        {"install notice q / 2", built<QVProtoThirdPartyServiceInstallInfo>([](QVProtoThirdPartyServiceInstallInfo& i) {
-             i.mqId = "q";
-             i.installStatus = 2;
-         }),
-         fresh<QVProtoThirdPartyServiceInstallInfo>(), "0A 01 71 10 02"},
-        {"area list", built<QVProtoThirdPartyAreaInfos>([](QVProtoThirdPartyAreaInfos& l) {
-             l.infos.emplace_back();
-             l.infos.back().name = "n";
-         }),
-         fresh<QVProtoThirdPartyAreaInfos>(), "0A 05 0A 00 12 01 6E"},
+        enc<QVProtoThirdPartyAccessInfo>("default access point (14 bytes)",
+                                         "0A 00 12 00 1A 00 22 00 2A 00 30 00 38 00"),
+        enc<QVProtoThirdAccessControlInfo>(
+            "door command (11 bytes)",
+            [](QVProtoThirdAccessControlInfo& c) {
+                c.accessId = "7";
+                c.cmd = 1;
+                c.keepOpenTime = 5;
+            },
+            "0A 01 37 10 01 18 05 22 00 2A 00"),
+        enc<QVProtoThirdAccessControlInfo>(
+            "door command with cmd -1",
+            [](QVProtoThirdAccessControlInfo& c) {
+                c.accessId = "7";
+                c.cmd = -1;
+                c.keepOpenTime = 5;
+            },
+            "0A 01 37 10 " + kMinusOne + " 18 05 22 00 2A 00"),
+        enc<QVProtoThirdAccessControlInfos>("door commands without commands", "10 00"),
+        enc<QVProtoThirdAccessStatusNotify>(
+            "status notice with one door",
+            [](QVProtoThirdAccessStatusNotify& n) {
+                n.infos.emplace_back();
+                n.infos.back().accessId = "12";
+                n.infos.back().status = 1;
+            },
+            "0A 06 0A 02 31 32 10 01"),
+        enc("service with one-letter name and address (18 bytes)", service("n", "a"), kServiceNA),
+        enc<QVProtoThirdPartyServiceInfo>(
+            "service with an unnamed type value",
+            [](QVProtoThirdPartyServiceInfo& s) {
+                s = service("n", "a");
+                s.type = static_cast<QVProtoThirdPartyServiceType>(-1);
+                s.port = 8080;
+            },
+            "0A 00 12 01 6E 18 " + kMinusOne + " 22 01 61 28 90 3F 32 00 3A 00 40 00"),
+        enc<QVProtoThirdPartyServiceInstallInfo>(
+            "install notice q / 2",
+            [](QVProtoThirdPartyServiceInstallInfo& i) {
+                i.mqId = "q";
+                i.installStatus = 2;
+            },
+            "0A 01 71 10 02"),
+        enc<QVProtoThirdPartyAreaInfos>(
+            "area list",
+            [](QVProtoThirdPartyAreaInfos& l) {
+                l.infos.emplace_back();
+                l.infos.back().name = "n";
+            },
+            "0A 05 0A 00 12 01 6E"),
     };
     for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         const PacketPtr p = c.make();
-        const std::string bytes = QVPacket::serializeAsString(*p);
-        EXPECT_EQ(toHex(bytes), toHex(hexBytes(c.hex)));
-        EXPECT_EQ(QVPacket::serializeBytesLen(*p), bytes.size());
-
         const PacketPtr back = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromString(bytes, *back, false));
+        ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
+        EXPECT_EQ(QVPacket::serializeBytesLen(*p), QVPacket::serializeAsString(*p).size());
         EXPECT_TRUE(back->unknownFields.empty());
-        EXPECT_EQ(toHex(QVPacket::serializeAsString(*back)), toHex(bytes));
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Required fields in memory: the missing-field text and the failure of every serializer.
-
-struct RequiredCase {
-    const char* what;
-    Factory make;
-    std::string missing;  // empty: the record is complete
-};
 
 TEST(QVProtoIotRequired, MissingFieldTextsAndSerializeFailures) {
     const RequiredCase cases[] = {
@@ -464,17 +388,17 @@ TEST(QVProtoIotRequired, MissingFieldTextsAndSerializeFailures) {
         {
             LogCapture cap;
             EXPECT_EQ(QVPacket::serializeAsString(*p), "");
-            EXPECT_TRUE(hasLine(cap, logText));
+            EXPECT_TRUE(hasWarning(cap, logText));
         }
         {
             LogCapture cap;
             EXPECT_EQ(QVPacket::serializeBytesLen(*p), 0u);
-            EXPECT_TRUE(hasLine(cap, logText));
+            EXPECT_TRUE(hasWarning(cap, logText));
         }
         {
             LogCapture cap;
             EXPECT_TRUE(QVPacket::serializeAsJson(*p).isNull());
-            EXPECT_TRUE(hasLine(cap, logText));
+            EXPECT_TRUE(hasWarning(cap, logText));
         }
         EXPECT_EQ(QVPacket::serializeAsBytes(*p).size(), 0u);
         unsigned char room[64];
@@ -549,11 +473,11 @@ TEST(QVProtoIotRequired, RequiredNumbersOnTheWire) {
         LogCapture cap;
         EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), *p, true), c.ok);
         if (c.ok) {
-            EXPECT_EQ(toHex(QVPacket::serializeAsString(*p)), toHex(hexBytes(c.reencoded)));
+            EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
         } else if (c.missing.empty()) {
-            EXPECT_TRUE(hasLine(cap, std::string("parseFromPtr failed: ") + p->typeName()));
+            EXPECT_TRUE(hasWarning(cap, std::string("parseFromPtr failed: ") + p->typeName()));
         } else {
-            EXPECT_TRUE(hasLine(cap, checkFailedText("Parse", p->typeName(), c.missing)));
+            EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
         }
     }
 }
@@ -602,7 +526,7 @@ TEST(QVProtoIotWire, KeepsUndeclaredFieldsAndReadsTwoByteTags) {
             EXPECT_EQ(p->unknownFields[i].kind, c.kept[i].first) << i;
             EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].second) << i;
         }
-        EXPECT_EQ(toHex(QVPacket::serializeAsString(*p)), toHex(hexBytes(c.reencoded)));
+        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
     }
 
     // The values behind the two-byte tags land in their fields.
@@ -722,9 +646,9 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         for (size_t i = 0; i < c.keptElements.size(); ++i) {
             EXPECT_EQ(p->unknownFields[i].kind, 2) << i;
             EXPECT_EQ(p->unknownFields[i].fieldNumber, 1) << i;
-            EXPECT_EQ(toHex(p->unknownFields[i].bytesValue), toHex(hexBytes(c.keptElements[i]))) << i;
+            EXPECT_EQ(toHex(p->unknownFields[i].bytesValue), normHex(c.keptElements[i])) << i;
         }
-        EXPECT_EQ(toHex(QVPacket::serializeAsString(*p)), toHex(hexBytes(c.reencoded)));
+        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
     }
 }
 
@@ -794,7 +718,7 @@ TEST(QVProtoIotJson, KeySpellingsDifferBetweenRecords) {
 struct JsonReadCase {
     const char* what;
     Factory blank;
-    std::function<JsonValue()> json;
+    JsonValue json;
     bool ok;
     std::string missing;  // when not ok
     std::function<void(const QVPacket&)> check;
@@ -803,70 +727,35 @@ struct JsonReadCase {
 TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
     const JsonReadCase cases[] = {
         {"run server list ignores updateTime", fresh<QVProtoIotGatewayRunServerInfos>(),
-         [] {
-             JsonValue j = object();
-             j["updateTime"] = Value(uint32_t(7));
-             return j;
-         },
-         true, "",
+         jsonObject({{"updateTime", Value(uint32_t(7))}}), true, "",
          [](const QVPacket& p) {
              EXPECT_EQ(static_cast<const QVProtoIotGatewayRunServerInfos&>(p).updatetime, 0u);
          }},
         {"gateway list ignores updatetime", fresh<QVProtoIotGatewayInfos>(),
-         [] {
-             JsonValue j = object();
-             j["updatetime"] = Value(uint32_t(7));
-             return j;
-         },
-         true, "",
+         jsonObject({{"updatetime", Value(uint32_t(7))}}), true, "",
          [](const QVPacket& p) { EXPECT_EQ(static_cast<const QVProtoIotGatewayInfos&>(p).updateTime, 0u); }},
         {"gateway ignores runServerid", fresh<QVProtoIotGatewayInfo>(),
-         [] {
-             JsonValue j = object();
-             j["runServerid"] = text("s");
-             j["macaddr"] = text("m");
-             return j;
-         },
-         true, "",
+         jsonObject({{"runServerid", text("s")}, {"macaddr", text("m")}}), true, "",
          [](const QVPacket& p) {
              const auto& g = static_cast<const QVProtoIotGatewayInfo&>(p);
              EXPECT_EQ(g.runServerId, "");
              EXPECT_EQ(g.macaddr, "m");
          }},
         {"run server ignores runServerId", fresh<QVProtoIotGatewayRunServerInfo>(),
-         [] {
-             JsonValue j = object();
-             j["gatewayId"] = text("g");
-             j["runServerId"] = text("s");
-             return j;
-         },
-         true, "",
+         jsonObject({{"gatewayId", text("g")}, {"runServerId", text("s")}}), true, "",
          [](const QVPacket& p) {
              const auto& r = static_cast<const QVProtoIotGatewayRunServerInfo&>(p);
              EXPECT_EQ(r.gatewayId, "g");
              EXPECT_EQ(r.runServerid, "");
          }},
         {"run status reads runServerid", fresh<QVProtoIotGatewayRunStatusInfo>(),
-         [] {
-             JsonValue j = object();
-             j["gatewayId"] = text("g");
-             j["runServerid"] = text("s");
-             return j;
-         },
-         true, "",
+         jsonObject({{"gatewayId", text("g")}, {"runServerid", text("s")}}), true, "",
          [](const QVPacket& p) {
              EXPECT_EQ(static_cast<const QVProtoIotGatewayRunStatusInfo&>(p).runServerid, "s");
          }},
         {"gateway list: infos not an array, update time still read",
          built<QVProtoIotGatewayInfos>([](QVProtoIotGatewayInfos& l) { l.infos.emplace_back(); }),
-         [] {
-             JsonValue j = object();
-             JsonValue inner = object();
-             inner["id"] = text("x");
-             j["infos"] = inner;
-             j["updateTime"] = Value(uint32_t(5));
-             return j;
-         },
+         jsonObject({{"infos", jsonObject({{"id", text("x")}})}, {"updateTime", Value(uint32_t(5))}}),
          true, "",
          [](const QVPacket& p) {
              const auto& l = static_cast<const QVProtoIotGatewayInfos&>(p);
@@ -875,45 +764,23 @@ TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
              EXPECT_EQ(l.updateTime, 5u);
          }},
         {"run server list: infos a number, updatetime still read", fresh<QVProtoIotGatewayRunServerInfos>(),
-         [] {
-             JsonValue j = object();
-             j["infos"] = Value(uint32_t(7));
-             j["updatetime"] = Value(uint32_t(5));
-             return j;
-         },
-         true, "",
+         jsonObject({{"infos", Value(uint32_t(7))}, {"updatetime", Value(uint32_t(5))}}), true, "",
          [](const QVPacket& p) {
              const auto& l = static_cast<const QVProtoIotGatewayRunServerInfos&>(p);
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.updatetime, 5u);
          }},
         {"door commands: infos a text, type still read", fresh<QVProtoThirdAccessControlInfos>(),
-         [] {
-             JsonValue j = object();
-             j["infos"] = text("nope");
-             j["type"] = Value(int32_t(3));
-             return j;
-         },
-         true, "",
+         jsonObject({{"infos", text("nope")}, {"type", Value(int32_t(3))}}), true, "",
          [](const QVPacket& p) {
              const auto& l = static_cast<const QVProtoThirdAccessControlInfos&>(p);
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.type, 3);
          }},
         {"failover list: elements are not checked", fresh<QVProtoIotGatewayFailoverInfos>(),
-         [] {
-             JsonValue j = object();
-             JsonValue list = array();
-             JsonValue first = object();
-             first["priority"] = Value(int32_t(1));
-             JsonValue second = object();
-             second["gatewayId"] = text("g2");
-             second["priority"] = Value(int32_t(-1));
-             list.append(first);
-             list.append(second);
-             j["infos"] = list;
-             return j;
-         },
+         jsonObject({{"infos",
+                      jsonArray({jsonObject({{"priority", Value(int32_t(1))}}),
+                                 jsonObject({{"gatewayId", text("g2")}, {"priority", Value(int32_t(-1))}})})}}),
          true, "",
          [](const QVPacket& p) {
              const auto& l = static_cast<const QVProtoIotGatewayFailoverInfos&>(p);
@@ -923,44 +790,27 @@ TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
              EXPECT_EQ(l.infos[1].gatewayId, "g2");
              EXPECT_EQ(static_cast<int32_t>(l.infos[1].priority), -1);
          }},
-        {"run server from {}", fresh<QVProtoIotGatewayRunServerInfo>(), [] { return object(); }, false,
-         "gatewayId", nullptr},
+        {"run server from {}", fresh<QVProtoIotGatewayRunServerInfo>(), jsonObject(), false, "gatewayId", nullptr},
         {"failover with priority only", fresh<QVProtoIotGatewayFailoverInfo>(),
-         [] {
-             JsonValue j = object();
-             j["priority"] = Value(int32_t(2));
-             return j;
-         },
-         false, "gatewayId",
+         jsonObject({{"priority", Value(int32_t(2))}}), false, "gatewayId",
          [](const QVPacket& p) {
              EXPECT_EQ(static_cast<int32_t>(static_cast<const QVProtoIotGatewayFailoverInfo&>(p).priority), 2);
          }},
         {"service without address", fresh<QVProtoThirdPartyServiceInfo>(),
-         [] {
-             JsonValue j = object();
-             j["name"] = text("n");
-             j["type"] = Value(int32_t(3));
-             j["port"] = Value(uint32_t(1));
-             return j;
-         },
-         false, "addr", nullptr},
+         jsonObject({{"name", text("n")}, {"type", Value(int32_t(3))}, {"port", Value(uint32_t(1))}}), false, "addr",
+         nullptr},
         {"install notice without id", fresh<QVProtoThirdPartyServiceInstallInfo>(),
-         [] {
-             JsonValue j = object();
-             j["installStatus"] = Value(uint32_t(2));
-             return j;
-         },
-         false, "mqId", nullptr},
+         jsonObject({{"installStatus", Value(uint32_t(2))}}), false, "mqId", nullptr},
         {"report row from {}: numbers always present", fresh<QVProtoIotPeopleCountReportResult>(),
-         [] { return object(); }, true, "", nullptr},
+         jsonObject(), true, "", nullptr},
     };
     for (const JsonReadCase& c : cases) {
         SCOPED_TRACE(c.what);
         const PacketPtr p = c.blank();
         LogCapture cap;
-        EXPECT_EQ(QVPacket::parseFromJson(c.json(), p.get(), true), c.ok);
+        EXPECT_EQ(QVPacket::parseFromJson(c.json, p.get(), true), c.ok);
         if (!c.ok) {
-            EXPECT_TRUE(hasLine(cap, checkFailedText("Parse", p->typeName(), c.missing)));
+            EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
         }
         if (c.check) c.check(*p);
     }
@@ -1028,110 +878,110 @@ TEST(QVProtoIotJson, ValuesOfListsNumbersAndBytes) {
     }
 }
 
+// A record filled in memory, and a blank one of its type to read the record's JSON into.
+struct RoundTripCase {
+    std::string what;
+    Factory make;
+    Factory blank;
+};
+
+template <class T, class Fill>
+RoundTripCase roundTrip(const std::string& what, Fill fill) {
+    return {what, built<T>(fill), fresh<T>()};
+}
+
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
 TEST(QVProtoIotJson, RoundTripsThroughJson) {
-    const std::vector<std::pair<const char*, std::pair<Factory, Factory>>> cases = {
-        {"gateway", {built<QVProtoIotGatewayInfo>([](QVProtoIotGatewayInfo& g) {
-                         g.id = "i";
-                         g.runServerId = "r";
-                         g.port = 4294967295u;
-                         g.errcode = -7;
-                         g.type = -2;
-                         g.opttype = 9;
-                         g.lastUpdateTime = 1ull << 40;
-                         g.macaddr = "m";
-                         g.loginport = 443;
-                         g.loginusedhttps = true;
-                     }),
-                     fresh<QVProtoIotGatewayInfo>()}},
-        {"door gateways", {built<QVProtoIotDoorGatewayInfos>([](QVProtoIotDoorGatewayInfos& l) {
-                               l.infos.emplace_back();
-                               l.infos[0].id = "d";
-                               l.infos[0].infos.emplace_back();
-                               l.infos[0].infos[0].sensorId.gatewayId = "g";
-                               l.infos[0].infos[0].sensorId.euiId = "e";
-                               l.infos[0].infos[0].param = SharedBuffer(std::string("\x00\xFF\x10", 3));
-                               l.infos[0].infos[0].sensorType = 300;
-                           }),
-                           fresh<QVProtoIotDoorGatewayInfos>()}},
-        {"gateway items", {built<QVProtoIotGatewayItems>([](QVProtoIotGatewayItems& l) {
-                               l.items.emplace_back();
-                               l.items[0].gatewayId = "g";
-                               l.items[0].items.emplace_back();
-                               l.items[0].items[0].name = "s";
-                               l.items[0].items[0].added = true;
-                           }),
-                           fresh<QVProtoIotGatewayItems>()}},
-        {"run servers", {built<QVProtoIotGatewayRunServerInfos>([](QVProtoIotGatewayRunServerInfos& l) {
-                             l.infos.push_back(runServer("g1", "s1"));
-                             l.updatetime = 1ull << 33;
-                         }),
-                         fresh<QVProtoIotGatewayRunServerInfos>()}},
-        {"failovers", {built<QVProtoIotGatewayFailoverInfos>([](QVProtoIotGatewayFailoverInfos& l) {
-                           l.infos.push_back(failover("g1", -1));
-                           l.infos.push_back(failover("g2", 2));
-                       }),
-                       fresh<QVProtoIotGatewayFailoverInfos>()}},
-        {"switch command", {built<QVProtoIotElectronicSwitchControlInfo>([](QVProtoIotElectronicSwitchControlInfo& c) {
-                                c.indexs = {3, 0, 4294967295u};
-                                c.turnOn = true;
-                            }),
-                            fresh<QVProtoIotElectronicSwitchControlInfo>()}},
-        {"smoke detector", {built<QVProtoIotSmokeDetectorStatus>([](QVProtoIotSmokeDetectorStatus& s) {
-                                s.alarmStatus = true;
-                                s.smokeDenisty = 0.1f;
-                                s.temperature = -1;
-                            }),
-                            fresh<QVProtoIotSmokeDetectorStatus>()}},
-        {"report request", {built<QVProtoIotPeopleCountReportRequest>([](QVProtoIotPeopleCountReportRequest& r) {
-                                r.type = static_cast<QVProtoPeopleCountReportType>(2);
-                                r.startTime = 1700000000000ull;
-                                r.sensorId.gatewayId = "g";
-                                r.sensorId.euiId = "e";
-                            }),
-                            fresh<QVProtoIotPeopleCountReportRequest>()}},
-        {"report rows", {built<QVProtoIotPeopleCountReportResults>([](QVProtoIotPeopleCountReportResults& l) {
-                             l.infos.emplace_back();
-                             l.infos[0].index = 4;
-                             l.infos[0].time = 1ull << 35;
-                             l.infos[0].capacityCount = 9;
-                         }),
-                         fresh<QVProtoIotPeopleCountReportResults>()}},
-        {"control responses", {built<QVProtoIotSensorControlsResponse>([](QVProtoIotSensorControlsResponse& l) {
-                                   l.response.emplace_back();
-                                   l.response[0].errmsg = "busy";
-                                   l.response[0].errcode = -3;
-                               }),
-                               fresh<QVProtoIotSensorControlsResponse>()}},
-        {"services", {built<QVProtoThirdPartyServiceInfos>([](QVProtoThirdPartyServiceInfos& l) {
-                          l.infos.push_back(service("n", "a"));
-                          l.infos[0].type = static_cast<QVProtoThirdPartyServiceType>(5);
-                          l.infos[0].port = 65535;
-                          l.infos[0].online = true;
-                      }),
-                      fresh<QVProtoThirdPartyServiceInfos>()}},
-        {"door commands", {built<QVProtoThirdAccessControlInfos>([](QVProtoThirdAccessControlInfos& l) {
-                               l.infos.emplace_back();
-                               l.infos[0].accessId = "7";
-                               l.infos[0].cmd = -1;
-                               l.infos[0].keepOpenTime = 30;
-                               l.type = 2;
-                           }),
-                           fresh<QVProtoThirdAccessControlInfos>()}},
-        {"install notice", {built<QVProtoThirdPartyServiceInstallInfo>([](QVProtoThirdPartyServiceInstallInfo& i) {
-                                i.mqId = "q";
-                                i.installStatus = 4294967295u;
-                            }),
-                            fresh<QVProtoThirdPartyServiceInstallInfo>()}},
+    const RoundTripCase cases[] = {
+        roundTrip<QVProtoIotGatewayInfo>("gateway", [](QVProtoIotGatewayInfo& g) {
+            g.id = "i";
+            g.runServerId = "r";
+            g.port = 4294967295u;
+            g.errcode = -7;
+            g.type = -2;
+            g.opttype = 9;
+            g.lastUpdateTime = 1ull << 40;
+            g.macaddr = "m";
+            g.loginport = 443;
+            g.loginusedhttps = true;
+        }),
+        roundTrip<QVProtoIotDoorGatewayInfos>("door gateways", [](QVProtoIotDoorGatewayInfos& l) {
+            l.infos.emplace_back();
+            l.infos[0].id = "d";
+            l.infos[0].infos.emplace_back();
+            l.infos[0].infos[0].sensorId.gatewayId = "g";
+            l.infos[0].infos[0].sensorId.euiId = "e";
+            l.infos[0].infos[0].param = SharedBuffer(std::string("\x00\xFF\x10", 3));
+            l.infos[0].infos[0].sensorType = 300;
+        }),
+        roundTrip<QVProtoIotGatewayItems>("gateway items", [](QVProtoIotGatewayItems& l) {
+            l.items.emplace_back();
+            l.items[0].gatewayId = "g";
+            l.items[0].items.emplace_back();
+            l.items[0].items[0].name = "s";
+            l.items[0].items[0].added = true;
+        }),
+        roundTrip<QVProtoIotGatewayRunServerInfos>("run servers", [](QVProtoIotGatewayRunServerInfos& l) {
+            l.infos.push_back(runServer("g1", "s1"));
+            l.updatetime = 1ull << 33;
+        }),
+        roundTrip<QVProtoIotGatewayFailoverInfos>("failovers", [](QVProtoIotGatewayFailoverInfos& l) {
+            l.infos.push_back(failover("g1", -1));
+            l.infos.push_back(failover("g2", 2));
+        }),
+        roundTrip<QVProtoIotElectronicSwitchControlInfo>(
+            "switch command", [](QVProtoIotElectronicSwitchControlInfo& c) {
+                c.indexs = {3, 0, 4294967295u};
+                c.turnOn = true;
+            }),
+        roundTrip<QVProtoIotSmokeDetectorStatus>("smoke detector", [](QVProtoIotSmokeDetectorStatus& s) {
+            s.alarmStatus = true;
+            s.smokeDenisty = 0.1f;
+            s.temperature = -1;
+        }),
+        roundTrip<QVProtoIotPeopleCountReportRequest>("report request", [](QVProtoIotPeopleCountReportRequest& r) {
+            r.type = static_cast<QVProtoPeopleCountReportType>(2);
+            r.startTime = 1700000000000ull;
+            r.sensorId.gatewayId = "g";
+            r.sensorId.euiId = "e";
+        }),
+        roundTrip<QVProtoIotPeopleCountReportResults>("report rows", [](QVProtoIotPeopleCountReportResults& l) {
+            l.infos.emplace_back();
+            l.infos[0].index = 4;
+            l.infos[0].time = 1ull << 35;
+            l.infos[0].capacityCount = 9;
+        }),
+        roundTrip<QVProtoIotSensorControlsResponse>("control responses", [](QVProtoIotSensorControlsResponse& l) {
+            l.response.emplace_back();
+            l.response[0].errmsg = "busy";
+            l.response[0].errcode = -3;
+        }),
+        roundTrip<QVProtoThirdPartyServiceInfos>("services", [](QVProtoThirdPartyServiceInfos& l) {
+            l.infos.push_back(service("n", "a"));
+            l.infos[0].type = static_cast<QVProtoThirdPartyServiceType>(5);
+            l.infos[0].port = 65535;
+            l.infos[0].online = true;
+        }),
+        roundTrip<QVProtoThirdAccessControlInfos>("door commands", [](QVProtoThirdAccessControlInfos& l) {
+            l.infos.emplace_back();
+            l.infos[0].accessId = "7";
+            l.infos[0].cmd = -1;
+            l.infos[0].keepOpenTime = 30;
+            l.type = 2;
+        }),
+        roundTrip<QVProtoThirdPartyServiceInstallInfo>("install notice", [](QVProtoThirdPartyServiceInstallInfo& i) {
+            i.mqId = "q";
+            i.installStatus = 4294967295u;
+        }),
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.first);
-        const PacketPtr original = c.second.first();
+    for (const RoundTripCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PacketPtr original = c.make();
         const JsonValue json = QVPacket::serializeAsJson(*original);
         ASSERT_FALSE(json.isNull());
-        const PacketPtr back = c.second.second();
+        const PacketPtr back = c.blank();
         ASSERT_TRUE(QVPacket::parseFromJson(json, back.get(), false));
-        EXPECT_EQ(toHex(QVPacket::serializeAsString(*back)), toHex(QVPacket::serializeAsString(*original)));
+        EXPECT_EQ(hexOf(*back), hexOf(*original));
     }
 }
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,7 @@
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoaddr.h"
 #include "qvprotocol/qvprotopublic.pb.h"
-#include "testutil.h"
+#include "messagetest.h"
 
 using namespace Quorvel::Protocol;
 using Public::Base::JsonValue;
@@ -22,278 +21,7 @@ using Public::Base::Value;
 
 namespace {
 
-const char* const kMinusOne = "FF FF FF FF FF FF FF FF FF 01";
-
-std::string withMinusOne(const std::string& before, const std::string& after = "") {
-    std::string s = before + " " + kMinusOne;
-    if (!after.empty()) s += " " + after;
-    return s;
-}
-
-QVProtoCameraId cam(uint64_t device, uint32_t channel) {
-    QVProtoCameraId id;
-    id.deviceId = device;
-    id.channelId = channel;
-    return id;
-}
-
-template <class T>
-std::string hexOf(const T& m) {
-    return toHex(QVPacket::serializeAsString(m));
-}
-
-// Parses the bytes into a fresh record and writes it again.
-template <class T>
-std::string reencodeHex(const std::string& bytes) {
-    T m;
-    if (!QVPacket::parseFromString(bytes, m, false)) return "parse failed";
-    return hexOf(m);
-}
-
-template <class T>
-bool parsesHex(const std::string& hex) {
-    T m;
-    return QVPacket::parseFromString(hexBytes(hex), m, false);
-}
-
-template <class T>
-bool parsesJson(const JsonValue& json) {
-    T m;
-    return QVPacket::parseFromJson(json, &m, false);
-}
-
-std::vector<std::string> keysOf(const JsonValue& json) {
-    auto names = json.memberNames();
-    return std::vector<std::string>(names.begin(), names.end());
-}
-
-int typeOf(const JsonValue& json) { return static_cast<int>(json.type()); }
-
-// ---------------------------------------------------------------------------------------------
-// Wire form of records built in memory, and the same bytes parsed back and written again.
-
-struct EncodeCase {
-    std::string what;
-    std::function<std::string()> encode;
-    std::function<std::string(const std::string&)> reencode;
-    std::string hex;
-};
-
-template <class T>
-EncodeCase enc(const std::string& what, const T& m, const std::string& hex) {
-    return {what, [m] { return QVPacket::serializeAsString(m); }, &reencodeHex<T>, hex};
-}
-
 std::vector<EncodeCase> encodeCases() {
-    std::vector<EncodeCase> cases;
-    // Identities.
-    cases.push_back(enc("default camera id", QVProtoCameraId(), "08 00 10 00"));
-    cases.push_back(enc("camera id 1/2", cam(1, 2), "08 01 10 02"));
-    cases.push_back(enc("default camera info writes its camera 0/0 and empty texts", QVProtoCameraInfo(),
-                        "0A 04 08 00 10 00 12 00 1A 00"));
-    cases.push_back(enc("default sensor info writes the empty sensor id", QVProtoSensorInfo(),
-                        "0A 04 0A 00 12 00 12 00"));
-    cases.push_back(enc("sensor id g1/e1",
-                        [] {
-                            QVProtoIOTSensorId m;
-                            m.gatewayId = "g1";
-                            m.euiId = "e1";
-                            return m;
-                        }(),
-                        "0A 02 67 31 12 02 65 31"));
-    cases.push_back(enc("sensor list does not check its elements",
-                        [] {
-                            QVProtoIOTSensorIds m;
-                            m.ids.push_back(QVProtoIOTSensorId());
-                            return m;
-                        }(),
-                        "0A 04 0A 00 12 00"));
-    cases.push_back(enc("iot query condition with an empty sensor id",
-                        [] {
-                            QVProtoIotQueryCond m;
-                            m.iotIds.push_back(QVProtoIOTSensorId());
-                            return m;
-                        }(),
-                        "08 00 12 04 0A 00 12 00"));
-    cases.push_back(enc("camera query: any, camera 7/1",
-                        [] {
-                            QVProtoCameraQueryCond m;
-                            m.queryAny = true;
-                            m.cameraIds.push_back(cam(7, 1));
-                            return m;
-                        }(),
-                        "08 01 12 04 08 07 10 01"));
-    cases.push_back(enc("camera list, one tag per element",
-                        [] {
-                            QVProtoCameraIds m;
-                            m.ids.push_back(cam(1, 0));
-                            m.ids.push_back(cam(2, 1));
-                            return m;
-                        }(),
-                        "0A 04 08 01 10 00 0A 04 08 02 10 01"));
-    cases.push_back(enc("address 127.0.0.1:554",
-                        [] {
-                            QVProtoAddr m;
-                            m.ip = "127.0.0.1";
-                            m.port = 554;
-                            return m;
-                        }(),
-                        "0A 09 31 32 37 2E 30 2E 30 2E 31 10 AA 04"));
-    cases.push_back(enc("address port 65535",
-                        [] {
-                            QVProtoAddr m;
-                            m.port = 65535;
-                            return m;
-                        }(),
-                        "0A 00 10 FF FF 03"));
-
-    // Single values and operation results.
-    cases.push_back(enc("uint 300",
-                        [] {
-                            QVProtoUint m;
-                            m.value = 300;
-                            return m;
-                        }(),
-                        "08 AC 02"));
-    cases.push_back(enc("uint64 max",
-                        [] {
-                            QVProtoUint64 m;
-                            m.value = UINT64_MAX;
-                            return m;
-                        }(),
-                        withMinusOne("08")));
-    cases.push_back(enc("bool true",
-                        [] {
-                            QVProtoBool m;
-                            m.value = true;
-                            return m;
-                        }(),
-                        "08 01"));
-    cases.push_back(enc("float 1.0 is fixed32",
-                        [] {
-                            QVProtoFloat m;
-                            m.value = 1.0f;
-                            return m;
-                        }(),
-                        "0D 00 00 80 3F"));
-    cases.push_back(enc("empty string", QVProtoString(), "0A 00"));
-    cases.push_back(enc("empty bytes", QVProtoBytes(), "0A 00"));
-    cases.push_back(enc("uints 1, 300, not packed",
-                        [] {
-                            QVProtoUints m;
-                            m.values = {1, 300};
-                            return m;
-                        }(),
-                        "08 01 08 AC 02"));
-    cases.push_back(enc("uint64s 1, 2",
-                        [] {
-                            QVProtoUint64s m;
-                            m.value = {1, 2};
-                            return m;
-                        }(),
-                        "08 01 08 02"));
-    cases.push_back(enc("strings a, b",
-                        [] {
-                            QVProtoStrings m;
-                            m.values = {"a", "b"};
-                            return m;
-                        }(),
-                        "0A 01 61 0A 01 62"));
-    cases.push_back(enc("empty string list writes nothing", QVProtoStrings(), ""));
-    cases.push_back(enc("operate response 3/1",
-                        [] {
-                            QVProtoOperateResponse m;
-                            m.successCount = 3;
-                            m.failedCount = 1;
-                            return m;
-                        }(),
-                        "08 03 10 01"));
-    cases.push_back(enc("lock response 3/1",
-                        [] {
-                            QVProtoLockResponse m;
-                            m.leaveLockCount = 3;
-                            m.leaveLockTime = 1;
-                            return m;
-                        }(),
-                        "08 03 10 01"));
-
-    // Camera alarm parameters.
-    cases.push_back(enc("video lost false", QVProtoCameraVideoLostParam(), "08 00"));
-    cases.push_back(enc("packet lost 5, recovered",
-                        [] {
-                            QVProtoCameraPacketLostParam m;
-                            m.loss = 5;
-                            m.reconvery = true;
-                            return m;
-                        }(),
-                        "08 05 10 01"));
-    cases.push_back(enc("net data overuse, empty texts", QVProtoCameraNetDataOveruseParam(), "0A 00 12 00 1A 00"));
-    cases.push_back(enc("system alarm 1/2 type 3",
-                        [] {
-                            QVProtoCameraSystemAlarmInfo m;
-                            m.cameraId = cam(1, 2);
-                            m.alarmType = static_cast<QVProtoCameraSystemAlarmType>(3);
-                            return m;
-                        }(),
-                        "0A 04 08 01 10 02 10 03 1A 00"));
-    cases.push_back(enc("system alarm type -1 takes ten bytes",
-                        [] {
-                            QVProtoCameraSystemAlarmInfo m;
-                            m.cameraId = cam(1, 2);
-                            m.alarmType = static_cast<QVProtoCameraSystemAlarmType>(-1);
-                            return m;
-                        }(),
-                        withMinusOne("0A 04 08 01 10 02 10", "1A 00")));
-    cases.push_back(enc("default people counting", QVProtoCameraAlarmPeopleCountingParam(),
-                        "08 00 10 00 18 00 20 00 28 00 30 00"));
-    cases.push_back(enc("regional counting, one entry",
-                        [] {
-                            QVProtoCameraAlarmRegionalPeopleCountingParam m;
-                            QVProtoaRegionPeopleObj o;
-                            o.index = 3;
-                            o.stayTime = 120;
-                            m.regionStayObjs.push_back(o);
-                            m.regionStayNumChanged = true;
-                            return m;
-                        }(),
-                        "0A 04 08 03 10 78 10 01"));
-    cases.push_back(enc("human detection with resolution",
-                        [] {
-                            QVProtoCameraAlarmHumanDetectionParam m;
-                            QVProtoCameraAlarmHumanDetectionInfo d;
-                            d.detectionId = 7;
-                            d.type = static_cast<QVProtoHumanDetectionType>(1);
-                            d.startX = 10;
-                            d.startY = 20;
-                            d.stopX = 110;
-                            d.stopY = 220;
-                            m.infos.push_back(d);
-                            m.resolutionWidth = 1920;
-                            m.resolutionHeight = 1080;
-                            return m;
-                        }(),
-                        "0A 0D 08 07 10 01 18 0A 20 14 28 6E 30 DC 01 10 80 0F 18 B8 08"));
-
-    // Schedule, paging and tasks.
-    cases.push_back(enc("default schedule", QVProtoSchedule(),
-                        "0A 00 12 00 1A 00 22 00 2A 00 32 00 3A 00 40 00 48 00 50 00 58 00 60 00 68 00 70 00"));
-    cases.push_back(enc("schedule bitmap of any length",
-                        [] {
-                            QVProtoSchedule m;
-                            m.week3 = SharedBuffer(std::string("\x01\x02\x03\x04\x05", 5));
-                            m.enableWeek3 = true;
-                            return m;
-                        }(),
-                        "0A 00 12 00 1A 05 01 02 03 04 05 22 00 2A 00 32 00 3A 00 40 00 48 00 50 01 58 00 60 00 "
-                        "68 00 70 00"));
-    cases.push_back(enc("volume skip v/5",
-                        [] {
-                            QVProtoVolumeSkip m;
-                            m.volumeId = "v";
-                            m.skip = 5;
-                            return m;
-                        }(),
-                        "0A 01 76 10 05"));
     const QVProtoServerVolumeSkip server = [] {
         QVProtoServerVolumeSkip m;
         m.serverId = "s";
@@ -303,173 +31,285 @@ std::vector<EncodeCase> encodeCases() {
         m.volumeSkip.push_back(v);
         return m;
     }();
-    cases.push_back(enc("server volume skip", server, "0A 01 73 12 05 0A 01 76 10 05"));
-    cases.push_back(enc("server volume skip does not check its elements",
-                        [] {
-                            QVProtoServerVolumeSkip m;
-                            m.serverId = "s";
-                            m.volumeSkip.push_back(QVProtoVolumeSkip());
-                            return m;
-                        }(),
-                        "0A 01 73 12 04 0A 00 10 00"));
-    cases.push_back(enc("default page reply", QVProtoPageQueryResponse(), "0A 00 10 00 18 00"));
-    cases.push_back(enc("page reply with field 30 (two-byte tag)",
-                        [server] {
-                            QVProtoPageQueryResponse m;
-                            m.serverVolumeSkip.push_back(server);
-                            return m;
-                        }(),
-                        "0A 00 10 00 18 00 F2 01 0A 0A 01 73 12 05 0A 01 76 10 05"));
-    cases.push_back(enc("scheduled task type -1",
-                        [] {
-                            QVProtoScheduledTask m;
-                            m.type = -1;
-                            return m;
-                        }(),
-                        withMinusOne("08", "12 00 18 00")));
-    cases.push_back(enc("scheduled task notice type -1",
-                        [] {
-                            QVProtoScheduledTaskNotify m;
-                            m.type = -1;
-                            return m;
-                        }(),
-                        withMinusOne("08", "10 00")));
-
-    // Geometry.
     const QVProtoPostion point = [] {
         QVProtoPostion p;
         p.x = 1.0f;
         p.y = 0.5f;
         return p;
     }();
-    cases.push_back(enc("point 1.0/0.5", point, "0D 00 00 80 3F 15 00 00 00 3F"));
-    cases.push_back(enc("polygon of two points",
-                        [point] {
-                            QVProtoVcaPolygon m;
-                            m.postions.push_back(point);
-                            m.postions.push_back(QVProtoPostion());
-                            return m;
-                        }(),
-                        "0A 0A 0D 00 00 80 3F 15 00 00 00 3F 0A 0A 0D 00 00 00 00 15 00 00 00 00"));
-    cases.push_back(enc("polygon without points writes nothing", QVProtoVcaPolygon(), ""));
-    cases.push_back(enc("rect left -1",
-                        [] {
-                            QVProtoRect m;
-                            m.left = -1;
-                            return m;
-                        }(),
-                        withMinusOne("08", "10 00 18 00 20 00")));
-    cases.push_back(enc("default rect ratio is twenty bytes", QVProtoRectRatio(),
-                        "0D 00 00 00 00 15 00 00 00 00 1D 00 00 00 00 25 00 00 00 00"));
+    return {
+        // Identities.
+        enc<QVProtoCameraId>("default camera id", "08 00 10 00"),
+        enc("camera id 1/2", cam(1, 2), "08 01 10 02"),
+        enc<QVProtoCameraInfo>("default camera info writes its camera 0/0 and empty texts",
+                               "0A 04 08 00 10 00 12 00 1A 00"),
+        enc<QVProtoSensorInfo>("default sensor info writes the empty sensor id", "0A 04 0A 00 12 00 12 00"),
+        enc<QVProtoIOTSensorId>(
+            "sensor id g1/e1",
+            [](QVProtoIOTSensorId& m) {
+                m.gatewayId = "g1";
+                m.euiId = "e1";
+            },
+            "0A 02 67 31 12 02 65 31"),
+        enc<QVProtoIOTSensorIds>(
+            "sensor list does not check its elements",
+            [](QVProtoIOTSensorIds& m) { m.ids.push_back(QVProtoIOTSensorId()); },
+            "0A 04 0A 00 12 00"),
+        enc<QVProtoIotQueryCond>(
+            "iot query condition with an empty sensor id",
+            [](QVProtoIotQueryCond& m) { m.iotIds.push_back(QVProtoIOTSensorId()); },
+            "08 00 12 04 0A 00 12 00"),
+        enc<QVProtoCameraQueryCond>(
+            "camera query: any, camera 7/1",
+            [](QVProtoCameraQueryCond& m) {
+                m.queryAny = true;
+                m.cameraIds.push_back(cam(7, 1));
+            },
+            "08 01 12 04 08 07 10 01"),
+        enc<QVProtoCameraIds>(
+            "camera list, one tag per element",
+            [](QVProtoCameraIds& m) {
+                m.ids.push_back(cam(1, 0));
+                m.ids.push_back(cam(2, 1));
+            },
+            "0A 04 08 01 10 00 0A 04 08 02 10 01"),
+        enc<QVProtoAddr>(
+            "address 127.0.0.1:554",
+            [](QVProtoAddr& m) {
+                m.ip = "127.0.0.1";
+                m.port = 554;
+            },
+            "0A 09 31 32 37 2E 30 2E 30 2E 31 10 AA 04"),
+        enc<QVProtoAddr>("address port 65535", [](QVProtoAddr& m) { m.port = 65535; }, "0A 00 10 FF FF 03"),
 
-    // Export and e-mail.
-    cases.push_back(enc("export record, operations not packed",
-                        [] {
-                            QVProtoExportRecordInfo m;
-                            m.status = static_cast<QVProtoExportRecordStatus>(1);
-                            m.cameraId = cam(1, 2);
-                            m.operations = {3, 5};
-                            return m;
-                        }(),
-                        "08 01 12 04 08 01 10 02 18 00 20 00 2A 00 32 00 38 03 38 05 40 00 48 00"));
-    cases.push_back(enc("export info type 2",
-                        [] {
-                            QVProtoExportInfo m;
-                            m.type = static_cast<QVProtoExportType>(2);
-                            return m;
-                        }(),
-                        "08 02 12 00 1A 00"));
-    cases.push_back(enc("plate-search export list",
-                        [] {
-                            QVProtoExportAnprSearchInfos m;
-                            QVProtoExportAnprSearchInfo a;
-                            a.type = 1;
-                            a.exportCount = 2;
-                            QVProtoExportAnprSearchInfo b;
-                            b.type = 3;
-                            b.exportCount = 4;
-                            m.infos = {a, b};
-                            return m;
-                        }(),
-                        "0A 04 08 01 10 02 0A 04 08 03 10 04"));
-    cases.push_back(enc("e-mail request",
-                        [] {
-                            QVProtoEmailSendRequest m;
-                            m.reqId = "r";
-                            m.emailAddrs = {"a", "b"};
-                            m.attachments.push_back(SharedBuffer(std::string("xyz")));
-                            return m;
-                        }(),
-                        "0A 01 72 12 01 61 12 01 62 1A 00 22 00 2A 03 78 79 7A"));
-    cases.push_back(enc("e-mail reply error -1",
-                        [] {
-                            QVProtoEmailSendResponse m;
-                            m.reqId = "r";
-                            m.errCode = -1;
-                            return m;
-                        }(),
-                        withMinusOne("0A 01 72 10", "1A 00")));
-    cases.push_back(enc("default e-mail by action", QVProtoEmailSendRequestByAction(),
-                        "0A 00 1A 00 22 00 2A 00 32 04 08 00 10 00 38 00"));
+        // Single values and operation results.
+        enc<QVProtoUint>("uint 300", [](QVProtoUint& m) { m.value = 300; }, "08 AC 02"),
+        enc<QVProtoUint64>("uint64 max", [](QVProtoUint64& m) { m.value = UINT64_MAX; }, joinHex({"08", kMinusOne})),
+        enc<QVProtoBool>("bool true", [](QVProtoBool& m) { m.value = true; }, "08 01"),
+        enc<QVProtoFloat>("float 1.0 is fixed32", [](QVProtoFloat& m) { m.value = 1.0f; }, "0D 00 00 80 3F"),
+        enc<QVProtoString>("empty string", "0A 00"),
+        enc<QVProtoBytes>("empty bytes", "0A 00"),
+        enc<QVProtoUints>("uints 1, 300, not packed", [](QVProtoUints& m) { m.values = {1, 300}; }, "08 01 08 AC 02"),
+        enc<QVProtoUint64s>("uint64s 1, 2", [](QVProtoUint64s& m) { m.value = {1, 2}; }, "08 01 08 02"),
+        enc<QVProtoStrings>("strings a, b", [](QVProtoStrings& m) { m.values = {"a", "b"}; }, "0A 01 61 0A 01 62"),
+        enc<QVProtoStrings>("empty string list writes nothing", ""),
+        enc<QVProtoOperateResponse>(
+            "operate response 3/1",
+            [](QVProtoOperateResponse& m) {
+                m.successCount = 3;
+                m.failedCount = 1;
+            },
+            "08 03 10 01"),
+        enc<QVProtoLockResponse>(
+            "lock response 3/1",
+            [](QVProtoLockResponse& m) {
+                m.leaveLockCount = 3;
+                m.leaveLockTime = 1;
+            },
+            "08 03 10 01"),
 
-    // Settings, reload notices, attributes.
-    cases.push_back(enc("database reload of two tables",
-                        [] {
-                            QVProtoDataBaseReloadInfo m;
-                            m.tables = {"a", "b"};
-                            m.reloadAll = true;
-                            m.reloadType = 2;
-                            return m;
-                        }(),
-                        "0A 01 61 0A 01 62 10 01 18 02"));
-    cases.push_back(enc("database reload without tables",
-                        [] {
-                            QVProtoDataBaseReloadInfo m;
-                            m.reloadAll = true;
-                            m.reloadType = 2;
-                            return m;
-                        }(),
-                        "10 01 18 02"));
-    cases.push_back(enc("resource reload operation -1",
-                        [] {
-                            QVProtoResourceReloadInfo m;
-                            m.id = "x";
-                            m.operation = -1;
-                            return m;
-                        }(),
-                        withMinusOne("0A 01 78 10")));
-    cases.push_back(enc("picture storage request",
-                        [] {
-                            QVProtoPicStorageSettingRequest m;
-                            m.setting.enable = true;
-                            m.setting.minRetenTime = 1;
-                            m.setting.maxRetenTime = 2;
-                            m.type = 3;
-                            return m;
-                        }(),
-                        "0A 06 08 01 10 01 18 02 10 03"));
-    cases.push_back(enc("config copy writes the empty camera list record", QVProtoSmtartConfigCopyToInfo(),
-                        "0A 00 10 00 1A 00 20 00"));
-    cases.push_back(enc("default body attributes", QVProtoFaceBodyAttributeInfo(),
-                        "08 00 10 00 18 00 20 00 28 00 30 00 38 00 40 00 48 00 50 00 58 00"));
-    cases.push_back(enc("snapshot overlay item",
-                        [] {
-                            QVProtoAnprSnapOsdInfoSort m;
-                            m.type = 1;
-                            m.space = 2;
-                            m.text = "ab";
-                            return m;
-                        }(),
-                        "08 01 10 02 1A 02 61 62"));
-    return cases;
+        // Camera alarm parameters.
+        enc<QVProtoCameraVideoLostParam>("video lost false", "08 00"),
+        enc<QVProtoCameraPacketLostParam>(
+            "packet lost 5, recovered",
+            [](QVProtoCameraPacketLostParam& m) {
+                m.loss = 5;
+                m.reconvery = true;
+            },
+            "08 05 10 01"),
+        enc<QVProtoCameraNetDataOveruseParam>("net data overuse, empty texts", "0A 00 12 00 1A 00"),
+        enc<QVProtoCameraSystemAlarmInfo>(
+            "system alarm 1/2 type 3",
+            [](QVProtoCameraSystemAlarmInfo& m) {
+                m.cameraId = cam(1, 2);
+                m.alarmType = static_cast<QVProtoCameraSystemAlarmType>(3);
+            },
+            "0A 04 08 01 10 02 10 03 1A 00"),
+        enc<QVProtoCameraSystemAlarmInfo>(
+            "system alarm type -1 takes ten bytes",
+            [](QVProtoCameraSystemAlarmInfo& m) {
+                m.cameraId = cam(1, 2);
+                m.alarmType = static_cast<QVProtoCameraSystemAlarmType>(-1);
+            },
+            joinHex({"0A 04 08 01 10 02 10", kMinusOne, "1A 00"})),
+        enc<QVProtoCameraAlarmPeopleCountingParam>("default people counting", "08 00 10 00 18 00 20 00 28 00 30 00"),
+        enc<QVProtoCameraAlarmRegionalPeopleCountingParam>(
+            "regional counting, one entry",
+            [](QVProtoCameraAlarmRegionalPeopleCountingParam& m) {
+                QVProtoaRegionPeopleObj o;
+                o.index = 3;
+                o.stayTime = 120;
+                m.regionStayObjs.push_back(o);
+                m.regionStayNumChanged = true;
+            },
+            "0A 04 08 03 10 78 10 01"),
+        enc<QVProtoCameraAlarmHumanDetectionParam>(
+            "human detection with resolution",
+            [](QVProtoCameraAlarmHumanDetectionParam& m) {
+                QVProtoCameraAlarmHumanDetectionInfo d;
+                d.detectionId = 7;
+                d.type = static_cast<QVProtoHumanDetectionType>(1);
+                d.startX = 10;
+                d.startY = 20;
+                d.stopX = 110;
+                d.stopY = 220;
+                m.infos.push_back(d);
+                m.resolutionWidth = 1920;
+                m.resolutionHeight = 1080;
+            },
+            "0A 0D 08 07 10 01 18 0A 20 14 28 6E 30 DC 01 10 80 0F 18 B8 08"),
+
+        // Schedule, paging and tasks.
+        enc<QVProtoSchedule>("default schedule",
+                             "0A 00 12 00 1A 00 22 00 2A 00 32 00 3A 00 40 00 48 00 50 00 58 00 60 00 68 00 70 00"),
+        enc<QVProtoSchedule>(
+            "schedule bitmap of any length",
+            [](QVProtoSchedule& m) {
+                m.week3 = SharedBuffer(std::string("\x01\x02\x03\x04\x05", 5));
+                m.enableWeek3 = true;
+            },
+            "0A 00 12 00 1A 05 01 02 03 04 05 22 00 2A 00 32 00 3A 00 40 00 48 00 50 01 58 00 60 00 "
+            "68 00 70 00"),
+        enc<QVProtoVolumeSkip>(
+            "volume skip v/5",
+            [](QVProtoVolumeSkip& m) {
+                m.volumeId = "v";
+                m.skip = 5;
+            },
+            "0A 01 76 10 05"),
+        enc("server volume skip", server, "0A 01 73 12 05 0A 01 76 10 05"),
+        enc<QVProtoServerVolumeSkip>(
+            "server volume skip does not check its elements",
+            [](QVProtoServerVolumeSkip& m) {
+                m.serverId = "s";
+                m.volumeSkip.push_back(QVProtoVolumeSkip());
+            },
+            "0A 01 73 12 04 0A 00 10 00"),
+        enc<QVProtoPageQueryResponse>("default page reply", "0A 00 10 00 18 00"),
+        enc<QVProtoPageQueryResponse>(
+            "page reply with field 30 (two-byte tag)",
+            [server](QVProtoPageQueryResponse& m) { m.serverVolumeSkip.push_back(server); },
+            "0A 00 10 00 18 00 F2 01 0A 0A 01 73 12 05 0A 01 76 10 05"),
+        enc<QVProtoScheduledTask>(
+            "scheduled task type -1",
+            [](QVProtoScheduledTask& m) { m.type = -1; },
+            joinHex({"08", kMinusOne, "12 00 18 00"})),
+        enc<QVProtoScheduledTaskNotify>(
+            "scheduled task notice type -1",
+            [](QVProtoScheduledTaskNotify& m) { m.type = -1; },
+            joinHex({"08", kMinusOne, "10 00"})),
+
+        // Geometry.
+        enc("point 1.0/0.5", point, "0D 00 00 80 3F 15 00 00 00 3F"),
+        enc<QVProtoVcaPolygon>(
+            "polygon of two points",
+            [point](QVProtoVcaPolygon& m) {
+                m.postions.push_back(point);
+                m.postions.push_back(QVProtoPostion());
+            },
+            "0A 0A 0D 00 00 80 3F 15 00 00 00 3F 0A 0A 0D 00 00 00 00 15 00 00 00 00"),
+        enc<QVProtoVcaPolygon>("polygon without points writes nothing", ""),
+        enc<QVProtoRect>(
+            "rect left -1",
+            [](QVProtoRect& m) { m.left = -1; },
+            joinHex({"08", kMinusOne, "10 00 18 00 20 00"})),
+        enc<QVProtoRectRatio>("default rect ratio is twenty bytes",
+                              "0D 00 00 00 00 15 00 00 00 00 1D 00 00 00 00 25 00 00 00 00"),
+
+        // Export and e-mail.
+        enc<QVProtoExportRecordInfo>(
+            "export record, operations not packed",
+            [](QVProtoExportRecordInfo& m) {
+                m.status = static_cast<QVProtoExportRecordStatus>(1);
+                m.cameraId = cam(1, 2);
+                m.operations = {3, 5};
+            },
+            "08 01 12 04 08 01 10 02 18 00 20 00 2A 00 32 00 38 03 38 05 40 00 48 00"),
+        enc<QVProtoExportInfo>(
+            "export info type 2",
+            [](QVProtoExportInfo& m) { m.type = static_cast<QVProtoExportType>(2); },
+            "08 02 12 00 1A 00"),
+        enc<QVProtoExportAnprSearchInfos>(
+            "plate-search export list",
+            [](QVProtoExportAnprSearchInfos& m) {
+                QVProtoExportAnprSearchInfo a;
+                a.type = 1;
+                a.exportCount = 2;
+                QVProtoExportAnprSearchInfo b;
+                b.type = 3;
+                b.exportCount = 4;
+                m.infos = {a, b};
+            },
+            "0A 04 08 01 10 02 0A 04 08 03 10 04"),
+        enc<QVProtoEmailSendRequest>(
+            "e-mail request",
+            [](QVProtoEmailSendRequest& m) {
+                m.reqId = "r";
+                m.emailAddrs = {"a", "b"};
+                m.attachments.push_back(SharedBuffer(std::string("xyz")));
+            },
+            "0A 01 72 12 01 61 12 01 62 1A 00 22 00 2A 03 78 79 7A"),
+        enc<QVProtoEmailSendResponse>(
+            "e-mail reply error -1",
+            [](QVProtoEmailSendResponse& m) {
+                m.reqId = "r";
+                m.errCode = -1;
+            },
+            joinHex({"0A 01 72 10", kMinusOne, "1A 00"})),
+        enc<QVProtoEmailSendRequestByAction>("default e-mail by action",
+                                             "0A 00 1A 00 22 00 2A 00 32 04 08 00 10 00 38 00"),
+
+        // Settings, reload notices, attributes.
+        enc<QVProtoDataBaseReloadInfo>(
+            "database reload of two tables",
+            [](QVProtoDataBaseReloadInfo& m) {
+                m.tables = {"a", "b"};
+                m.reloadAll = true;
+                m.reloadType = 2;
+            },
+            "0A 01 61 0A 01 62 10 01 18 02"),
+        enc<QVProtoDataBaseReloadInfo>(
+            "database reload without tables",
+            [](QVProtoDataBaseReloadInfo& m) {
+                m.reloadAll = true;
+                m.reloadType = 2;
+            },
+            "10 01 18 02"),
+        enc<QVProtoResourceReloadInfo>(
+            "resource reload operation -1",
+            [](QVProtoResourceReloadInfo& m) {
+                m.id = "x";
+                m.operation = -1;
+            },
+            joinHex({"0A 01 78 10", kMinusOne})),
+        enc<QVProtoPicStorageSettingRequest>(
+            "picture storage request",
+            [](QVProtoPicStorageSettingRequest& m) {
+                m.setting.enable = true;
+                m.setting.minRetenTime = 1;
+                m.setting.maxRetenTime = 2;
+                m.type = 3;
+            },
+            "0A 06 08 01 10 01 18 02 10 03"),
+        enc<QVProtoSmtartConfigCopyToInfo>("config copy writes the empty camera list record",
+                                           "0A 00 10 00 1A 00 20 00"),
+        enc<QVProtoFaceBodyAttributeInfo>("default body attributes",
+                                          "08 00 10 00 18 00 20 00 28 00 30 00 38 00 40 00 48 00 50 00 58 00"),
+        enc<QVProtoAnprSnapOsdInfoSort>(
+            "snapshot overlay item",
+            [](QVProtoAnprSnapOsdInfoSort& m) {
+                m.type = 1;
+                m.space = 2;
+                m.text = "ab";
+            },
+            "08 01 10 02 1A 02 61 62"),
+    };
 }
 
 TEST(QVProtoPublicWire, EncodesAndReadsBack) {
     for (const EncodeCase& c : encodeCases()) {
         SCOPED_TRACE(c.what);
-        const std::string bytes = c.encode();
-        EXPECT_EQ(toHex(bytes), c.hex);
-        EXPECT_EQ(c.reencode(bytes), c.hex);
+        expectWireForm(*c.make(), *c.blank(), c.hex);
     }
 }
 
@@ -510,12 +350,7 @@ TEST(QVProtoPublicWire, SharedWireForms) {
 
 // Bytes that are not the records' own form are kept and written back ahead of the known fields.
 TEST(QVProtoPublicWire, ForeignBytesWrittenBackFirst) {
-    struct Case {
-        const char* what;
-        std::function<std::string(const std::string&)> reencode;
-        const char* input;
-        const char* output;
-    } cases[] = {
+    const ReencodeCase cases[] = {
         {"packed uint list", &reencodeHex<QVProtoUints>, "0A 03 01 AC 02", "0A 03 01 AC 02"},
         {"packed uint64 list", &reencodeHex<QVProtoUint64s>, "0A 02 01 02", "0A 02 01 02"},
         {"page reply field 4", &reencodeHex<QVProtoPageQueryResponse>, "20 05", "20 05 0A 00 10 00 18 00"},
@@ -524,7 +359,7 @@ TEST(QVProtoPublicWire, ForeignBytesWrittenBackFirst) {
         {"page reply field 31 fixed32", &reencodeHex<QVProtoPageQueryResponse>, "FD 01 01 02 03 04",
          "FD 01 01 02 03 04 0A 00 10 00 18 00"},
     };
-    for (const Case& c : cases) {
+    for (const ReencodeCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.reencode(hexBytes(c.input)), c.output);
     }
@@ -538,12 +373,7 @@ TEST(QVProtoPublicWire, ForeignBytesWrittenBackFirst) {
 // Required fields on input: each listed field number must arrive with its own wire type.
 
 TEST(QVProtoPublicRequired, ParseNeedsEveryRequiredField) {
-    struct Case {
-        const char* what;
-        bool (*parse)(const std::string&);
-        const char* hex;
-        bool ok;
-    } cases[] = {
+    const WireParseCase cases[] = {
         {"camera id complete", &parsesHex<QVProtoCameraId>, "08 01 10 02", true},
         {"camera id without channel", &parsesHex<QVProtoCameraId>, "08 01", false},
         {"camera id without device", &parsesHex<QVProtoCameraId>, "10 02", false},
@@ -587,7 +417,7 @@ TEST(QVProtoPublicRequired, ParseNeedsEveryRequiredField) {
         {"e-mail by action from nothing", &parsesHex<QVProtoEmailSendRequestByAction>, "", true},
         {"attributes from nothing", &parsesHex<QVProtoFaceBodyAttributeInfo>, "", true},
     };
-    for (const Case& c : cases) {
+    for (const WireParseCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.parse(c.hex), c.ok);
     }
@@ -638,25 +468,6 @@ TEST(QVProtoPublicRequired, BrokenNestedRecordLosesNothingAfterIt) {
 
 // Required fields in memory: only empty required texts are missing; lists and optional records are not looked into.
 TEST(QVProtoPublicRequired, MissingFieldTextsAndSerialization) {
-    struct Case {
-        std::string what;
-        std::function<std::string()> missing;
-        std::function<std::string()> wire;
-        std::function<uint64_t()> size;
-        std::function<bool()> jsonNull;
-        std::string expected;
-    };
-    auto make = [](const std::string& what, auto m, const std::string& expected) {
-        return Case{what,
-                    [m] {
-                        const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&m);
-                        return handler ? handler->missingRequiredFields(m) : std::string("<no handler>");
-                    },
-                    [m] { return QVPacket::serializeAsString(m); },
-                    [m] { return QVPacket::serializeBytesLen(m); },
-                    [m] { return QVPacket::serializeAsJson(m).isNull(); },
-                    expected};
-    };
     QVProtoIOTSensorId gatewayOnly;
     gatewayOnly.gatewayId = "g";
     QVProtoIOTSensorId euiOnly;
@@ -671,31 +482,27 @@ TEST(QVProtoPublicRequired, MissingFieldTextsAndSerialization) {
     QVProtoIOTSensorIds emptySensors;
     emptySensors.ids.push_back(QVProtoIOTSensorId());
 
-    const std::vector<Case> cases = {
-        make("default sensor id", QVProtoIOTSensorId(), "gatewayId,euiId"),
-        make("sensor id without eui", gatewayOnly, "euiId"),
-        make("sensor id without gateway", euiOnly, "gatewayId"),
-        make("volume skip without volume, skip never named", skipOnly, "volumeId"),
-        make("server skip without server", noServer, "serverId"),
-        make("server skip with an empty element", emptyElement, ""),
-        make("sensor list with an empty element", emptySensors, ""),
-        make("sensor info with an empty sensor id", QVProtoSensorInfo(), ""),
-        make("default camera id", QVProtoCameraId(), ""),
-        make("default camera info", QVProtoCameraInfo(), ""),
-        make("default system alarm", QVProtoCameraSystemAlarmInfo(), ""),
-        make("default detection", QVProtoCameraAlarmHumanDetectionInfo(), ""),
-        make("default rect", QVProtoRect(), ""),
-        make("default rect ratio ex", QVProtoRectRatioEx(), ""),
-        make("default export info", QVProtoExportInfo(), ""),
-        make("default export record", QVProtoExportRecordInfo(), ""),
+    const RequiredCase cases[] = {
+        {"default sensor id", fresh<QVProtoIOTSensorId>(), "gatewayId,euiId"},
+        {"sensor id without eui", copyOf(gatewayOnly), "euiId"},
+        {"sensor id without gateway", copyOf(euiOnly), "gatewayId"},
+        {"volume skip without volume, skip never named", copyOf(skipOnly), "volumeId"},
+        {"server skip without server", copyOf(noServer), "serverId"},
+        {"server skip with an empty element", copyOf(emptyElement), ""},
+        {"sensor list with an empty element", copyOf(emptySensors), ""},
+        {"sensor info with an empty sensor id", fresh<QVProtoSensorInfo>(), ""},
+        {"default camera id", fresh<QVProtoCameraId>(), ""},
+        {"default camera info", fresh<QVProtoCameraInfo>(), ""},
+        {"default system alarm", fresh<QVProtoCameraSystemAlarmInfo>(), ""},
+        {"default detection", fresh<QVProtoCameraAlarmHumanDetectionInfo>(), ""},
+        {"default rect", fresh<QVProtoRect>(), ""},
+        {"default rect ratio ex", fresh<QVProtoRectRatioEx>(), ""},
+        {"default export info", fresh<QVProtoExportInfo>(), ""},
+        {"default export record", fresh<QVProtoExportRecordInfo>(), ""},
     };
-    for (const Case& c : cases) {
+    for (const RequiredCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.missing(), c.expected);
-        const bool refused = !c.expected.empty();
-        EXPECT_EQ(c.wire().empty(), refused);
-        EXPECT_EQ(c.size() == 0, refused);
-        EXPECT_EQ(c.jsonNull(), refused);
+        expectRefusedOnlyWhenMissing(*c.make(), c.missing);
     }
 }
 
@@ -703,33 +510,25 @@ TEST(QVProtoPublicRequired, MissingFieldTextsAndSerialization) {
 // JSON form.
 
 TEST(QVProtoPublicJson, KeysInDeclarationOrder) {
-    struct Case {
-        const char* what;
-        std::function<JsonValue()> json;
-        std::vector<std::string> keys;
-    } cases[] = {
-        {"schedule", [] { return QVPacket::serializeAsJson(QVProtoSchedule()); },
+    const KeysCase cases[] = {
+        {"schedule", jsonOf(QVProtoSchedule()),
          {"week1", "week2", "week3", "week4", "week5", "week6", "week7", "enableWeek1", "enableWeek2",
           "enableWeek3", "enableWeek4", "enableWeek5", "enableWeek6", "enableWeek7"}},
-        {"export record", [] { return QVPacket::serializeAsJson(QVProtoExportRecordInfo()); },
+        {"export record", jsonOf(QVProtoExportRecordInfo()),
          {"status", "cameraId", "startTime", "stopTime", "videoFormat", "fileName", "operations", "filesize",
           "duration"}},
-        {"page reply", [] { return QVPacket::serializeAsJson(QVProtoPageQueryResponse()); },
+        {"page reply", jsonOf(QVProtoPageQueryResponse()),
          {"datas", "finish", "total", "serverVolumeSkip"}},
-        {"e-mail request", [] { return QVPacket::serializeAsJson(QVProtoEmailSendRequest()); },
+        {"e-mail request", jsonOf(QVProtoEmailSendRequest()),
          {"reqId", "emailAddrs", "subject", "content", "attachments", "embeded"}},
-        {"operate response", [] { return QVPacket::serializeAsJson(QVProtoOperateResponse()); },
-         {"successCount", "failedCount"}},
-        {"lock response", [] { return QVPacket::serializeAsJson(QVProtoLockResponse()); },
-         {"leaveLockCount", "leaveLockTime"}},
-        {"uint64 list", [] { return QVPacket::serializeAsJson(QVProtoUint64s()); }, {"value"}},
-        {"camera id", [] { return QVPacket::serializeAsJson(QVProtoCameraId()); }, {"deviceId", "channelId"}},
+        {"operate response", jsonOf(QVProtoOperateResponse()), {"successCount", "failedCount"}},
+        {"lock response", jsonOf(QVProtoLockResponse()), {"leaveLockCount", "leaveLockTime"}},
+        {"uint64 list", jsonOf(QVProtoUint64s()), {"value"}},
+        {"camera id", jsonOf(QVProtoCameraId()), {"deviceId", "channelId"}},
     };
-    for (const Case& c : cases) {
+    for (const KeysCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const JsonValue json = c.json();
-        ASSERT_EQ(typeOf(json), 6);
-        EXPECT_EQ(keysOf(json), c.keys);
+        expectKeys(c.json, c.keys);
     }
 }
 
@@ -879,20 +678,12 @@ TEST(QVProtoPublicJson, EmailAttachmentsAndEmbeddedParts) {
 
 // From JSON, only empty required texts fail, checked after the read.
 TEST(QVProtoPublicJson, RequiredTextsFromJson) {
-    const JsonValue empty(JsonValue::objectValue);
-    JsonValue sensor(JsonValue::objectValue);
-    sensor["gatewayId"] = Value(std::string("g"));
-    JsonValue fullSensor = sensor;
-    fullSensor["euiId"] = Value(std::string("e"));
-    JsonValue volume(JsonValue::objectValue);
-    volume["skip"] = Value(uint32_t(5));
+    const JsonValue empty = jsonObject();
+    const JsonValue sensor = jsonObject({{"gatewayId", text("g")}});
+    const JsonValue fullSensor = jsonObject({{"gatewayId", text("g")}, {"euiId", text("e")}});
+    const JsonValue volume = jsonObject({{"skip", Value(uint32_t(5))}});
 
-    struct Case {
-        const char* what;
-        bool (*parse)(const JsonValue&);
-        const JsonValue& json;
-        bool ok;
-    } cases[] = {
+    const JsonParseCase cases[] = {
         {"sensor id from {}", &parsesJson<QVProtoIOTSensorId>, empty, false},
         {"sensor id without eui", &parsesJson<QVProtoIOTSensorId>, sensor, false},
         {"sensor id complete", &parsesJson<QVProtoIOTSensorId>, fullSensor, true},
@@ -905,7 +696,7 @@ TEST(QVProtoPublicJson, RequiredTextsFromJson) {
         {"export record from {}", &parsesJson<QVProtoExportRecordInfo>, empty, true},
         {"config copy from {}", &parsesJson<QVProtoSmtartConfigCopyToInfo>, empty, true},
     };
-    for (const Case& c : cases) {
+    for (const JsonParseCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.parse(c.json), c.ok);
     }

@@ -1,6 +1,7 @@
 #include "Base/JsonValue.h"
 
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "DecimalText.h"
 #include "ValueAccess.h"
 
 namespace Public {
@@ -20,7 +22,7 @@ namespace {
 
 constexpr size_t kNotFound = static_cast<size_t>(-1);
 // Objects with at least this many members get a hash index; smaller ones are scanned.
-constexpr size_t kIndexedSize = 8;
+constexpr size_t kIndexedSize = 16;
 
 using Array = std::vector<JsonValue>;
 
@@ -29,7 +31,6 @@ struct Member {
     JsonValue value;
 
     Member(const char* k, size_t len) : key(k, len) {}
-    Member(std::string&& k, JsonValue&& v) : key(std::move(k)), value(std::move(v)) {}
 };
 
 inline uint32_t hashKey(const char* k, size_t len) {
@@ -39,7 +40,7 @@ inline uint32_t hashKey(const char* k, size_t len) {
 }
 
 inline bool sameKey(const std::string& key, const char* k, size_t len) {
-    return key.size() == len && (len == 0 || memcmp(key.data(), k, len) == 0);
+    return key.size() == len && (len == 0 || (key[0] == k[0] && memcmp(key.data(), k, len) == 0));
 }
 
 // Members in insertion order. `next` is the member after the last one found: lookups that follow
@@ -69,13 +70,17 @@ struct Object {
     Object& operator=(const Object&) = delete;
     ~Object() { delete[] slots; }
 
-    size_t find(const char* k, size_t len, uint32_t hash) const {
+    // Position of the member under the key, kNotFound when missing. `hashOut` receives the key's
+    // hash whenever the index was probed.
+    size_t find(const char* k, size_t len, uint32_t* hashOut = nullptr) const {
         const size_t n = members.size();
         if (n == 0) return kNotFound;
         size_t hint = next.load(std::memory_order_relaxed);
         if (hint >= n) hint = 0;
         if (sameKey(members[hint].key, k, len)) return hit(hint);
         if (slots != nullptr) {
+            const uint32_t hash = hashKey(k, len);
+            if (hashOut != nullptr) *hashOut = hash;
             for (size_t pos = hash & mask;; pos = (pos + 1) & mask) {
                 const uint64_t slot = slots[pos];
                 if (slot == 0) return kNotFound;
@@ -89,28 +94,12 @@ struct Object {
             if (i != hint && sameKey(members[i].key, k, len)) return hit(i);
         return kNotFound;
     }
-    size_t find(const char* k, size_t len) const {
-        return find(k, len, slots != nullptr ? hashKey(k, len) : 0);
-    }
 
     size_t hit(size_t i) const {
         next.store(static_cast<uint32_t>(i + 1), std::memory_order_relaxed);
         return i;
     }
 
-    // Adds the slot of the member just appended; (re)builds the index when due.
-    void indexLast(uint32_t hash) {
-        const size_t n = members.size();
-        if (slots == nullptr) {
-            if (n >= kIndexedSize) rebuild(n);
-            return;
-        }
-        if (n * 2 > static_cast<size_t>(mask) + 1) {
-            rebuild(n);
-            return;
-        }
-        place(hash, n - 1);
-    }
     void place(uint32_t hash, size_t i) {
         size_t pos = hash & mask;
         while (slots[pos] != 0) pos = (pos + 1) & mask;
@@ -118,7 +107,7 @@ struct Object {
     }
     void rebuild(size_t n) {
         size_t count = 16;
-        while (count < n * 2) count *= 2;
+        while (count < n * 3) count *= 2;  // at most half full until the next rebuild
         delete[] slots;
         slots = new uint64_t[count]();
         mask = static_cast<uint32_t>(count - 1);
@@ -127,30 +116,42 @@ struct Object {
 
     // The member under the key, created (null) when missing.
     JsonValue& at(const char* k, size_t len) {
-        const uint32_t hash = (slots != nullptr || members.size() + 1 >= kIndexedSize) ? hashKey(k, len) : 0;
-        const size_t i = find(k, len, hash);
+        uint32_t hash = 0;
+        const size_t i = find(k, len, &hash);
         if (i != kNotFound) return members[i].value;
-        if (members.capacity() == 0) members.reserve(4);
+        if (members.capacity() == 0) members.reserve(8);
         members.emplace_back(k, len);
-        indexLast(hash);
-        next.store(static_cast<uint32_t>(members.size()), std::memory_order_relaxed);
+        added(hash);
         return members.back().value;
     }
 
-    // Stores a parsed member; a repeated key keeps its first position and takes the later value.
-    JsonValue& put(std::string&& key, JsonValue&& value) {
-        const uint32_t hash =
-            (slots != nullptr || members.size() + 1 >= kIndexedSize) ? hashKey(key.data(), key.size()) : 0;
-        const size_t i = find(key.data(), key.size(), hash);
+    // The null member that receives a parsed value; a repeated key keeps its first position and
+    // takes the later value.
+    JsonValue& slotFor(const char* k, size_t len) {
+        uint32_t hash = 0;
+        const size_t i = find(k, len, &hash);
         if (i != kNotFound) {
-            members[i].value = std::move(value);
+            members[i].value = JsonValue();
             return members[i].value;
         }
-        if (members.capacity() == 0) members.reserve(4);
-        members.emplace_back(std::move(key), std::move(value));
-        indexLast(hash);
-        next.store(static_cast<uint32_t>(members.size()), std::memory_order_relaxed);
+        if (members.capacity() == 0) members.reserve(8);
+        members.emplace_back(k, len);
+        added(hash);
         return members.back().value;
+    }
+
+    // Indexes the member just appended (whose key hash `find` gave when the index exists) and
+    // points the hint past it.
+    void added(uint32_t hash) {
+        const size_t n = members.size();
+        if (slots == nullptr) {
+            if (n >= kIndexedSize) rebuild(n);
+        } else if (n * 2 > static_cast<size_t>(mask) + 1) {
+            rebuild(n);
+        } else {
+            place(hash, n - 1);
+        }
+        next.store(static_cast<uint32_t>(n), std::memory_order_relaxed);
     }
 };
 
@@ -231,6 +232,12 @@ struct JsonAccess {
             default: return JsonValue::nullValue;
         }
     }
+    // Builds the scalar in `v`, which holds nothing.
+    template <class... Args>
+    static void emplaceScalar(JsonValue& v, JsonValue::ValueType type, Args&&... args) {
+        new (v.storage_) Value(std::forward<Args>(args)...);
+        v.type_ = type;
+    }
     static void setScalar(JsonValue& v, Value&& scalar) {
         v.type_ = typeOf(scalar);
         if (v.type_ != JsonValue::nullValue) new (v.storage_) Value(std::move(scalar));
@@ -273,6 +280,11 @@ JsonValue::JsonValue(JsonValue&& other) noexcept : type_(nullValue) { JsonAccess
 
 JsonValue& JsonValue::operator=(const JsonValue& other) {
     if (this == &other) return *this;
+    if (holdsScalar() && other.holdsScalar()) {
+        JsonAccess::scalar(*this) = JsonAccess::scalar(other);
+        type_ = other.type_;
+        return *this;
+    }
     JsonValue copy(other);  // `other` may live inside this value
     JsonAccess::destroy(*this);
     JsonAccess::relocate(*this, copy);
@@ -281,10 +293,9 @@ JsonValue& JsonValue::operator=(const JsonValue& other) {
 
 JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     if (this == &other) return *this;
-    if (holdsScalar() && other.holdsScalar()) {
-        JsonAccess::scalar(*this) = std::move(JsonAccess::scalar(other));
-        type_ = other.type_;
-        JsonAccess::destroy(other);
+    if (type_ != arrayValue && type_ != objectValue) {  // holds no other value
+        JsonAccess::destroy(*this);
+        JsonAccess::relocate(*this, other);
         return *this;
     }
     JsonValue taken(std::move(other));  // `other` may live inside this value
@@ -293,7 +304,7 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     return *this;
 }
 
-JsonValue::~JsonValue() { JsonAccess::destroy(*this); }
+void JsonValue::release() noexcept { JsonAccess::destroy(*this); }
 
 const Value* JsonValue::emptyScalar() {
     static const Value empty;
@@ -367,7 +378,9 @@ bool JsonAccess::equal(const JsonValue& a, const JsonValue& b) {
     if (aInt && bInt) {
         const Value& x = scalar(a);
         const Value& y = scalar(b);
-        if (ta == tb) return ValueAccess::uint64(x) == ValueAccess::uint64(y);
+        if (ta == tb)
+            return ta == JsonValue::intValue ? ValueAccess::int64(x) == ValueAccess::int64(y)
+                                             : ValueAccess::uint64(x) == ValueAccess::uint64(y);
         // One signed, one unsigned: equal only when the signed one is not negative.
         const int64_t s = ta == JsonValue::intValue ? ValueAccess::int64(x) : ValueAccess::int64(y);
         const uint64_t u = ta == JsonValue::uintValue ? ValueAccess::uint64(x) : ValueAccess::uint64(y);
@@ -462,56 +475,106 @@ std::string JsonValue::toStyledString() const {
 
 namespace {
 
-// Builds the value tree from the reader's events. `open` holds the arrays and objects not yet
-// closed; each is the last element or member of the one below it, so appending to the innermost
-// never moves the others.
+// Builds the value tree from the reader's events, each value in its final place. `open` holds the
+// arrays and objects not yet closed; each is the last element or member of the one below it, so
+// adding to the innermost never moves the others. A key creates its (null) member at once; the
+// value that follows is stored into it.
 struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder> {
     JsonValue root;
     std::vector<JsonValue*> open;
-    std::string key;
+    JsonValue* member = nullptr;  // the member created for the last key read
     bool hasRoot = false;
 
-    JsonValue* add(JsonValue&& v) {
+    // The null value that receives the next value read.
+    JsonValue& slot() {
         if (open.empty()) {
-            root = std::move(v);
             hasRoot = true;
-            return &root;
+            return root;
         }
         JsonValue& parent = *open.back();
-        if (parent.type() == JsonValue::arrayValue) return &JsonAccess::appendTo(parent, std::move(v));
-        return &JsonAccess::object(parent).put(std::move(key), std::move(v));
-    }
-    bool scalar(Value&& v) {
-        add(JsonValue(std::move(v)));
-        return true;
+        if (parent.type() == JsonValue::arrayValue) {
+            Array& a = JsonAccess::array(parent);
+            if (a.capacity() == 0) a.reserve(4);
+            a.emplace_back();
+            return a.back();
+        }
+        return *member;
     }
 
     bool Null() {
-        add(JsonValue());
+        slot();
         return true;
     }
-    bool Bool(bool b) { return scalar(Value(b)); }
-    bool Int(int i) { return scalar(Value(static_cast<int64_t>(i))); }
-    bool Uint(unsigned u) { return scalar(Value(static_cast<int64_t>(u))); }
-    bool Int64(int64_t i) { return scalar(Value(i)); }
+    bool Bool(bool b) {
+        JsonAccess::emplaceScalar(slot(), JsonValue::booleanValue, b);
+        return true;
+    }
+    bool Int(int i) { return Int64(i); }
+    bool Uint(unsigned u) { return Int64(static_cast<int64_t>(u)); }
+    bool Int64(int64_t i) {
+        JsonAccess::emplaceScalar(slot(), JsonValue::intValue, i);
+        return true;
+    }
     bool Uint64(uint64_t u) {
-        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-            return scalar(Value(static_cast<int64_t>(u)));
-        return scalar(Value(u));
+        if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) return Int64(static_cast<int64_t>(u));
+        JsonAccess::emplaceScalar(slot(), JsonValue::uintValue, u);
+        return true;
     }
-    bool Double(double d) { return scalar(Value(d)); }
-    bool String(const char* s, rapidjson::SizeType len, bool) { return scalar(Value(std::string(s, len))); }
+    bool Double(double d) {
+        JsonAccess::emplaceScalar(slot(), JsonValue::realValue, d);
+        return true;
+    }
+    // Numbers arrive as their text (the reader has checked the grammar) and are converted here,
+    // exactly: integers as int64, else uint64, else like every other number as the nearest double.
+    bool RawNumber(const char* s, rapidjson::SizeType len, bool) {
+        const char* end = s + len;
+        bool integral = true;
+        for (const char* p = s; p < end; ++p)
+            if (*p == '.' || *p == 'e' || *p == 'E') {
+                integral = false;
+                break;
+            }
+        if (integral) {
+            if (*s == '-') {
+                int64_t i = 0;
+                const std::from_chars_result r = std::from_chars(s, end, i);
+                if (r.ec == std::errc() && r.ptr == end) return Int64(i);
+            } else {
+                uint64_t u = 0;
+                const std::from_chars_result r = std::from_chars(s, end, u);
+                if (r.ec == std::errc() && r.ptr == end) return Uint64(u);
+            }
+        }
+        double d = 0;
+        const std::from_chars_result r = std::from_chars(s, end, d, std::chars_format::general);
+        if (r.ec == std::errc::result_out_of_range) {
+            if (decimalTooLarge(s, end)) return false;  // beyond every double
+            d = *s == '-' ? -0.0 : 0.0;
+        } else if (r.ec != std::errc() || r.ptr != end) {
+            return false;
+        }
+        return Double(d);
+    }
+    bool String(const char* s, rapidjson::SizeType len, bool) {
+        JsonAccess::emplaceScalar(slot(), JsonValue::stringValue, std::string(s, len));
+        return true;
+    }
     bool Key(const char* s, rapidjson::SizeType len, bool) {
-        key.assign(s, len);
+        member = &JsonAccess::object(*open.back()).slotFor(s, len);
         return true;
     }
-    bool start(JsonValue::ValueType type) {
+    bool start(bool object) {
         if (open.size() >= static_cast<size_t>(JsonValue::kMaxDepth)) return false;
-        open.push_back(add(JsonValue(type)));
+        JsonValue& v = slot();
+        if (object)
+            JsonAccess::becomeObject(v);
+        else
+            JsonAccess::becomeArray(v);
+        open.push_back(&v);
         return true;
     }
-    bool StartObject() { return start(JsonValue::objectValue); }
-    bool StartArray() { return start(JsonValue::arrayValue); }
+    bool StartObject() { return start(true); }
+    bool StartArray() { return start(false); }
     bool EndObject(rapidjson::SizeType) {
         open.pop_back();
         return true;
@@ -528,9 +591,11 @@ bool JsonAccess::parse(const std::string& text, JsonValue& out) {
     TreeBuilder builder;
     builder.open.reserve(16);
     rapidjson::Reader reader;
-    rapidjson::StringStream input(text.c_str());
-    const rapidjson::ParseResult ok =
-        reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag>(input, builder);
+    // The reader decodes texts in place, in a copy of the input.
+    std::string scratch(text);
+    rapidjson::InsituStringStream input(&scratch[0]);
+    const rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseInsituFlag |
+                                                   rapidjson::kParseNumbersAsStringsFlag>(input, builder);
     // A NUL byte inside the text ends the reader's input early: such a text is not JSON.
     if (!ok || !builder.hasRoot || input.Tell() != text.size()) {
         out = JsonValue();

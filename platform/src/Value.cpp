@@ -7,6 +7,8 @@
 #include <new>
 #include <utility>
 
+#include "DecimalText.h"
+
 namespace Public {
 namespace Base {
 
@@ -21,46 +23,6 @@ struct Number {
 };
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// The magnitude of a decimal text that does not fit a double: true when it is too large
-// (as opposed to too small).
-bool overflows(const char* p, const char* end) {
-    long long exponent = 0;  // decimal exponent of the first significant digit
-    bool seenDigit = false, afterPoint = false;
-    long long intDigits = 0, leadingFractionZeros = 0;
-    for (; p < end; ++p) {
-        const char c = *p;
-        if (c == '.') {
-            afterPoint = true;
-        } else if (isDigit(c)) {
-            if (!afterPoint) {
-                if (seenDigit || c != '0') {
-                    seenDigit = true;
-                    ++intDigits;
-                }
-            } else if (!seenDigit) {
-                if (c == '0')
-                    ++leadingFractionZeros;
-                else
-                    seenDigit = true;
-            }
-        } else if (c == 'e' || c == 'E') {
-            ++p;
-            bool negative = false;
-            if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
-            long long e = 0;
-            for (; p < end && isDigit(*p); ++p)
-                if (e < 100000000) e = e * 10 + (*p - '0');
-            exponent = negative ? -e : e;
-            break;
-        } else if (c != '-') {
-            break;
-        }
-    }
-    const long long magnitude = intDigits > 0 ? intDigits - 1 : -(leadingFractionZeros + 1);
-    return magnitude + exponent > 0;
-}
 
 // Reads the leading number of a text the way strtod/strtoll do (leading white space, an optional
 // sign), independent of the locale.
@@ -99,7 +61,7 @@ Number parseNumber(const std::string& s) {
     } else if (r.ec == std::errc::result_out_of_range) {
         n.kind = Number::Real;
         const bool negative = *p == '-';
-        const double magnitude = overflows(p, r.ptr) ? std::numeric_limits<double>::infinity() : 0.0;
+        const double magnitude = decimalTooLarge(p, r.ptr) ? std::numeric_limits<double>::infinity() : 0.0;
         n.d = negative ? -magnitude : magnitude;
     } else {
         n.kind = Number::None;
@@ -153,20 +115,6 @@ Value::Value(const char* text) : type_(Type_String) { new (&s_) std::string(text
 Value::Value(const std::string& text) : type_(Type_String) { new (&s_) std::string(text); }
 Value::Value(std::string&& text) noexcept : type_(Type_String) { new (&s_) std::string(std::move(text)); }
 
-Value::Value(const Value& other) : type_(other.type_) {
-    if (type_ == Type_String)
-        new (&s_) std::string(other.s_);
-    else
-        u_ = other.u_;
-}
-
-Value::Value(Value&& other) noexcept : type_(other.type_) {
-    if (type_ == Type_String)
-        new (&s_) std::string(std::move(other.s_));
-    else
-        u_ = other.u_;
-}
-
 Value& Value::operator=(const Value& other) {
     if (this == &other) return *this;
     if (type_ == Type_String && other.type_ == Type_String) {
@@ -190,7 +138,7 @@ Value& Value::operator=(Value&& other) noexcept {
     if (type_ == Type_String)
         new (&s_) std::string(std::move(other.s_));
     else
-        u_ = other.u_;
+        copyNumber(other);
     return *this;
 }
 

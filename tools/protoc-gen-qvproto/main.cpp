@@ -7,6 +7,7 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <map>
@@ -139,6 +140,27 @@ std::string defaultValue(const FieldDescriptor* f) {
     }
 }
 
+// One field as the writers see it.
+struct Field {
+    const FieldDescriptor* d;
+    Kind kind;
+    std::string n;     // field number as text
+    std::string name;  // member name and JSON key
+    bool message;
+};
+
+std::vector<Field> fieldsOf(const Descriptor* m) {
+    std::vector<Field> fields;
+    std::string ignored;
+    for (int j = 0; j < m->field_count(); ++j) {
+        const FieldDescriptor* f = m->field(j);
+        Field field{f, {}, std::to_string(f->number()), f->name(), f->type() == FieldDescriptor::TYPE_MESSAGE};
+        kindOf(f, field.kind, &ignored);  // checked before any writing
+        fields.push_back(field);
+    }
+    return fields;
+}
+
 class ModuleWriter {
 public:
     ModuleWriter(const FileDescriptor* file, std::string* error) : file_(file), error_(error) {}
@@ -242,7 +264,7 @@ private:
         visiting.erase(m);
         done.insert(m);
 
-        o << "struct QVPROTOCOL_API " << m->name() << " : public QVPacket {\n";
+        o << "struct QVPROTOCOL_API " << m->name() << " final : public QVPacket {\n";
         o << "    using Handler = " << handlerOf(m) << ";\n";
         o << "    static constexpr const char* kTypeName = \"" << m->name() << "\";\n";
         char hash[32];
@@ -250,208 +272,151 @@ private:
         o << "    static constexpr uint64_t kTypeHash = " << hash << ";\n";
         o << "    const char* typeName() const override { return kTypeName; }\n";
         o << "    uint64_t typeHash() const override { return kTypeHash; }\n\n";
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            Kind k;
-            kindOf(f, k, error_);
-            const std::string type = memberType(f, k);
-            if (f->is_repeated()) {
-                o << "    std::vector<" << type << "> " << f->name() << ";\n";
-            } else if (f->type() == FieldDescriptor::TYPE_MESSAGE) {
-                o << "    " << type << " " << f->name() << ";\n";
-            } else if ((f->cpp_type() == FieldDescriptor::CPPTYPE_STRING) && !f->has_default_value()) {
-                o << "    " << type << " " << f->name() << ";\n";
-            } else {
-                o << "    " << type << " " << f->name() << " = " << defaultValue(f) << ";\n";
-            }
+        for (const Field& f : fieldsOf(m)) {
+            const std::string type = memberType(f.d, f.kind);
+            if (f.d->is_repeated())
+                o << "    std::vector<" << type << "> " << f.name << ";\n";
+            else if (f.message || (f.d->cpp_type() == FieldDescriptor::CPPTYPE_STRING && !f.d->has_default_value()))
+                o << "    " << type << " " << f.name << ";\n";
+            else
+                o << "    " << type << " " << f.name << " = " << defaultValue(f.d) << ";\n";
         }
         o << "    Public::Base::ObjCounter objCounter{\"public/include/qvprotocol/" << baseName(file_)
           << ".pb\", __LINE__};\n};\n\n";
     }
 
-    static std::string bit(const FieldDescriptor* f) { return "(uint64_t(1) << " + std::to_string(f->number()) + ")"; }
+    // The generated statement of each slot for one field.
+    struct FieldCode {
+        std::string size, write, read, toJson, fromJson;
+    };
+
+    static FieldCode codeOf(const Field& f) {
+        const std::string v = "p." + f.name;
+        const std::string codec = f.kind.codec;
+        const std::string low = lower(f.kind.codec);
+        const std::string cache = f.message ? ", cache" : "";
+        const std::string out = "out[\"" + f.name + "\"]";
+        const std::string in = "json[\"" + f.name + "\"]";
+        FieldCode c;
+        if (f.d->is_repeated()) {
+            c.size = "repeated" + codec + "ByteSize(" + f.n + ", " + v + cache + ")";
+            c.write = "writeRepeated" + codec + "Field(" + f.n + ", " + v + ", t" + cache + ")";
+            c.read = f.message ? "readRepeatedMessageElement(" + f.n + ", tag, " + v + ", p, input)"
+                               : "readRepeated" + codec + "Element(" + f.n + ", tag, " + v + ", input)";
+            c.toJson = f.message ? "if (!messageVectorToJsonArray(" + v + ", " + out + ", depth)) return false"
+                                 : low + "VectorToJsonArray(" + v + ", " + out + ")";
+            c.fromJson = f.message ? "if (!jsonArrayToMessageVector(" + v + ", " + in + ", depth)) return false"
+                                   : "jsonArrayTo" + codec + "Vector(" + v + ", " + in + ")";
+            return c;
+        }
+        c.size = low + "FieldByteSize(" + f.n + ", " + v + cache + ")";
+        c.write = "write" + codec + "Field(" + f.n + ", " + v + ", t" + cache + ")";
+        c.read = (f.d->type() == FieldDescriptor::TYPE_BYTES ? "readBytesFieldTagged(" : "read" + codec + "Field(") +
+                 f.n + ", tag, " + v + ", input)";
+        switch (f.d->type()) {
+            case FieldDescriptor::TYPE_MESSAGE:
+                c.toJson = "if (!messageFieldToJson(" + v + ", " + out + ", depth)) return false";
+                c.fromJson = "if (!messageFieldFromJson(" + v + ", " + in + ", depth)) return false";
+                break;
+            case FieldDescriptor::TYPE_BYTES:
+                c.toJson = out + " = bytesToBase64Json(" + v + ")";
+                c.fromJson = v + " = base64JsonToBytes(" + in + ")";
+                break;
+            case FieldDescriptor::TYPE_ENUM:
+                c.toJson = out + " = Value(static_cast<int32_t>(" + v + "))";
+                c.fromJson = v + " = static_cast<" + f.d->enum_type()->name() + ">(" + in + "->toInt())";
+                break;
+            case FieldDescriptor::TYPE_FLOAT:
+                c.toJson = out + " = Value(static_cast<double>(" + v + "))";
+                c.fromJson = v + " = " + in + "->toFloat()";
+                break;
+            default:
+                c.toJson = out + " = Value(" + v + ")";
+                c.fromJson = v + " = " + in + "->" + f.kind.jsonRead + "()";
+        }
+        return c;
+    }
 
     void emitHandler(std::ostringstream& o, const Descriptor* m) {
         const std::string T = m->name();
         const std::string H = handlerOf(m);
-        const std::string num = "";
+        const std::vector<Field> fields = fieldsOf(m);
+        std::vector<FieldCode> code;
         bool nested = false;
         int maxNumber = 0;
         uint64_t required = 0;
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            if (f->type() == FieldDescriptor::TYPE_MESSAGE) nested = true;
-            if (f->number() > maxNumber) maxNumber = f->number();
-            if (f->is_required()) required |= uint64_t(1) << f->number();
+        std::vector<const Field*> checked;  // only texts, bytes and records can be missing
+        for (const Field& f : fields) {
+            code.push_back(codeOf(f));
+            nested = nested || f.message;
+            maxNumber = std::max(maxNumber, f.d->number());
+            if (!f.d->is_required()) continue;
+            required |= uint64_t(1) << f.d->number();
+            if (f.message || f.d->cpp_type() == FieldDescriptor::CPPTYPE_STRING) checked.push_back(&f);
         }
-        o << "\n// " << T << "\n\n";
-        o << "QVPROTOCOL_DEFINE_HANDLER_SLOTS(" << H << ", " << T << ")\n\n";
+        const char* unusedRecord = fields.empty() ? "    (void)p;\n" : "";
+        const char* unusedCache = nested ? "" : "    (void)cache;\n";
 
-        // sizeOf
-        o << "uint64_t " << H << "::sizeOf(const " << T << "& p, SizeCache* cache) {\n";
-        if (!nested) o << "    (void)cache;\n";
-        if (m->field_count() == 0) o << "    (void)p;\n";
-        o << "    uint64_t s = 0;\n";
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            Kind k;
-            kindOf(f, k, error_);
-            const std::string n = std::to_string(f->number());
-            const std::string cache = f->type() == FieldDescriptor::TYPE_MESSAGE ? ", cache" : "";
-            if (f->is_repeated())
-                o << "    s += repeated" << k.codec << "ByteSize(" << n << ", p." << f->name() << cache << ");\n";
-            else
-                o << "    s += " << lower(k.codec) << "FieldByteSize(" << n << ", p." << f->name() << cache << ");\n";
-        }
+        o << "\n// " << T << "\n\nQVPROTOCOL_DEFINE_HANDLER_SLOTS(" << H << ", " << T << ")\n\n";
+
+        o << "uint64_t " << H << "::sizeOf(const " << T << "& p, SizeCache* cache) {\n"
+          << unusedRecord << unusedCache << "    uint64_t s = 0;\n";
+        for (const FieldCode& c : code) o << "    s += " << c.size << ";\n";
         o << "    return s;\n}\n\n";
 
-        // writeTo
-        o << "uint8_t* " << H << "::writeTo(const " << T << "& p, uint8_t* t, SizeCache* cache) {\n";
-        if (!nested) o << "    (void)cache;\n";
-        if (m->field_count() == 0) o << "    (void)p;\n";
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            Kind k;
-            kindOf(f, k, error_);
-            const std::string n = std::to_string(f->number());
-            const std::string cache = f->type() == FieldDescriptor::TYPE_MESSAGE ? ", cache" : "";
-            if (f->is_repeated())
-                o << "    t = writeRepeated" << k.codec << "Field(" << n << ", p." << f->name() << ", t" << cache << ");\n";
-            else
-                o << "    t = write" << k.codec << "Field(" << n << ", p." << f->name() << ", t" << cache << ");\n";
-        }
+        o << "uint8_t* " << H << "::writeTo(const " << T << "& p, uint8_t* t, SizeCache* cache) {\n"
+          << unusedRecord << unusedCache;
+        for (const FieldCode& c : code) o << "    t = " << c.write << ";\n";
         o << "    return t;\n}\n\n";
 
-        // readFrom
         char req[32];
         snprintf(req, sizeof req, "0x%" PRIx64 "ULL", required);
-        o << "ParseStatus " << H << "::readFrom(" << T << "& p, CodedInput* input) {\n";
-        o << "    uint64_t pending = " << req << ";\n";
-        o << "    for (;;) {\n";
-        o << "        const uint32_t tag = input->ReadTagWithCutoffNoLastTag(" << (maxNumber > 15 ? 16383 : 127)
-          << ").first;\n";
-        o << "        ReadResult r;\n        switch (tag >> 3) {\n";
-        o << "            case 0:\n                return parseEnd(pending);\n";
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            Kind k;
-            kindOf(f, k, error_);
-            const std::string n = std::to_string(f->number());
-            std::string call;
-            if (f->is_repeated() && f->type() == FieldDescriptor::TYPE_MESSAGE)
-                call = "readRepeatedMessageElement(" + n + ", tag, p." + f->name() + ", p, input)";
-            else if (f->is_repeated())
-                call = std::string("readRepeated") + k.codec + "Element(" + n + ", tag, p." + f->name() + ", input)";
-            else if (f->type() == FieldDescriptor::TYPE_BYTES)
-                call = "readBytesFieldTagged(" + n + ", tag, p." + f->name() + ", input)";
+        o << "ParseStatus " << H << "::readFrom(" << T << "& p, CodedInput* input) {\n"
+          << "    uint64_t pending = " << req << ";\n    for (;;) {\n"
+          << "        const uint32_t tag = input->ReadTagWithCutoffNoLastTag(" << (maxNumber > 15 ? 16383 : 127)
+          << ").first;\n        ReadResult r;\n        switch (tag >> 3) {\n"
+          << "            case 0:\n                return parseEnd(pending);\n";
+        for (size_t i = 0; i < fields.size(); ++i) {
+            o << "            case " << fields[i].n << ":\n";
+            if (fields[i].d->is_required())
+                o << "                if ((r = " << code[i].read << ") == ReadResult::Ok) pending &= ~(uint64_t(1) << "
+                  << fields[i].n << ");\n";
             else
-                call = std::string("read") + k.codec + "Field(" + n + ", tag, p." + f->name() + ", input)";
-            o << "            case " << n << ":\n";
-            if (f->is_required())
-                o << "                if ((r = " << call << ") == ReadResult::Ok) pending &= ~" << bit(f) << ";\n";
-            else
-                o << "                r = " << call << ";\n";
+                o << "                r = " << code[i].read << ";\n";
             o << "                break;\n";
         }
-        o << "            default:\n                r = ReadResult::WrongType;\n                break;\n        }\n";
-        o << "        if (r != ReadResult::Ok && !handleUnread(r, p, tag, input)) return ParseStatus::Corrupt;\n";
-        o << "    }\n}\n\n";
+        o << "            default:\n                r = ReadResult::WrongType;\n                break;\n        }\n"
+          << "        if (r != ReadResult::Ok && !handleUnread(r, p, tag, input)) return ParseStatus::Corrupt;\n"
+          << "    }\n}\n\n";
 
-        // initialized / appendMissing: only texts, bytes and records can be missing
-        std::vector<const FieldDescriptor*> checked;
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            if (f->is_required() && (f->cpp_type() == FieldDescriptor::CPPTYPE_STRING ||
-                                     f->type() == FieldDescriptor::TYPE_MESSAGE))
-                checked.push_back(f);
-        }
         o << "bool " << H << "::initialized(const " << T << "& p) {\n";
-        if (checked.empty()) {
-            o << "    (void)p;\n    return true;\n}\n\n";
-        } else {
+        if (checked.empty()) o << "    (void)p;\n    return true;\n}\n\n";
+        else {
             o << "    return ";
             for (size_t i = 0; i < checked.size(); ++i)
-                o << (i ? " &&\n           " : "") << "checkRequiredField(1, p." << checked[i]->name() << ")";
+                o << (i ? " &&\n           " : "") << "checkRequiredField(1, p." << checked[i]->name << ")";
             o << ";\n}\n\n";
         }
         o << "void " << H << "::appendMissing(const " << T << "& p, std::string& list) {\n";
         if (checked.empty()) o << "    (void)p;\n    (void)list;\n";
-        for (const FieldDescriptor* f : checked) {
-            o << "    if (!checkRequiredField(1, p." << f->name() << ")) ";
-            if (f->type() == FieldDescriptor::TYPE_MESSAGE)
-                o << "appendMissingMessageFieldName(p." << f->name() << ", list, \"" << f->name() << "\");\n";
+        for (const Field* f : checked) {
+            o << "    if (!checkRequiredField(1, p." << f->name << ")) ";
+            if (f->message)
+                o << "appendMissingMessageFieldName(p." << f->name << ", list, \"" << f->name << "\");\n";
             else
-                o << "appendMissingFieldName(list, \"" << f->name() << "\");\n";
+                o << "appendMissingFieldName(list, \"" << f->name << "\");\n";
         }
         o << "}\n\n";
 
-        // toJsonValue
-        o << "bool " << H << "::toJsonValue(const " << T << "& p, JsonValue& out, int depth) {\n";
-        if (m->field_count() == 0) o << "    (void)p;\n";
-        o << "    if (depth > kMaxNestingDepth) return false;\n    out = JsonValue(JsonValue::objectValue);\n";
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            Kind k;
-            kindOf(f, k, error_);
-            const std::string key = "out[\"" + f->name() + "\"]";
-            const std::string v = "p." + f->name();
-            if (f->is_repeated()) {
-                if (f->type() == FieldDescriptor::TYPE_MESSAGE)
-                    o << "    if (!messageVectorToJsonArray(" << v << ", " << key << ", depth)) return false;\n";
-                else
-                    o << "    " << lower(k.codec) << "VectorToJsonArray(" << v << ", " << key << ");\n";
-                continue;
-            }
-            switch (f->type()) {
-                case FieldDescriptor::TYPE_MESSAGE:
-                    o << "    if (!messageFieldToJson(" << v << ", " << key << ", depth)) return false;\n";
-                    break;
-                case FieldDescriptor::TYPE_BYTES:
-                    o << "    " << key << " = bytesToBase64Json(" << v << ");\n";
-                    break;
-                case FieldDescriptor::TYPE_ENUM:
-                    o << "    " << key << " = Value(static_cast<int32_t>(" << v << "));\n";
-                    break;
-                case FieldDescriptor::TYPE_FLOAT:
-                    o << "    " << key << " = Value(static_cast<double>(" << v << "));\n";
-                    break;
-                default:
-                    o << "    " << key << " = Value(" << v << ");\n";
-            }
-        }
+        o << "bool " << H << "::toJsonValue(const " << T << "& p, JsonValue& out, int depth) {\n" << unusedRecord
+          << "    if (depth > kMaxNestingDepth) return false;\n    out = JsonValue(JsonValue::objectValue);\n";
+        for (const FieldCode& c : code) o << "    " << c.toJson << ";\n";
         o << "    return true;\n}\n\n";
 
-        // fromJsonValue
         o << "bool " << H << "::fromJsonValue(" << T << "& p, const JsonValue& json, int depth) {\n";
-        if (m->field_count() == 0) o << "    (void)p;\n    (void)json;\n";
+        if (fields.empty()) o << "    (void)p;\n    (void)json;\n";
         o << "    if (depth > kMaxNestingDepth) return false;\n";
-        for (int j = 0; j < m->field_count(); ++j) {
-            const FieldDescriptor* f = m->field(j);
-            Kind k;
-            kindOf(f, k, error_);
-            const std::string key = "json[\"" + f->name() + "\"]";
-            const std::string v = "p." + f->name();
-            if (f->is_repeated()) {
-                if (f->type() == FieldDescriptor::TYPE_MESSAGE)
-                    o << "    if (!jsonArrayToMessageVector(" << v << ", " << key << ", depth)) return false;\n";
-                else
-                    o << "    jsonArrayTo" << k.codec << "Vector(" << v << ", " << key << ");\n";
-                continue;
-            }
-            switch (f->type()) {
-                case FieldDescriptor::TYPE_MESSAGE:
-                    o << "    if (!messageFieldFromJson(" << v << ", " << key << ", depth)) return false;\n";
-                    break;
-                case FieldDescriptor::TYPE_BYTES:
-                    o << "    " << v << " = base64JsonToBytes(" << key << ");\n";
-                    break;
-                case FieldDescriptor::TYPE_ENUM:
-                    o << "    " << v << " = static_cast<" << f->enum_type()->name() << ">(" << key << "->toInt());\n";
-                    break;
-                default:
-                    o << "    " << v << " = " << key << "->" << k.jsonRead << "();\n";
-            }
-        }
+        for (const FieldCode& c : code) o << "    " << c.fromJson << ";\n";
         o << "    return true;\n}\n";
     }
 

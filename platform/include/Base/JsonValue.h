@@ -35,14 +35,17 @@ public:
         booleanValue = 7
     };
 
-    JsonValue(ValueType type = nullValue);
+    JsonValue() noexcept : type_(nullValue) {}
+    JsonValue(ValueType type);
     JsonValue(const Value& value);
     JsonValue(Value&& value) noexcept;
     JsonValue(const JsonValue& other);
     JsonValue(JsonValue&& other) noexcept;
     JsonValue& operator=(const JsonValue& other);
     JsonValue& operator=(JsonValue&& other) noexcept;
-    ~JsonValue();
+    ~JsonValue() {
+        if (type_ != nullValue) release();
+    }
 
     ValueType type() const { return static_cast<ValueType>(type_); }
     bool isNull() const { return type_ == nullValue; }
@@ -104,6 +107,7 @@ private:
 
     bool holdsScalar() const { return ((0x9Eu >> type_) & 1u) != 0; }  // int, uint, real, string, bool
     static const Value* emptyScalar();
+    void release() noexcept;
 
     // A Value for scalars, the element vector for arrays, the member table for objects.
     alignas(8) unsigned char storage_[40];

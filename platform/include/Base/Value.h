@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <utility>
 
 #include "Base/BaseDefs.h"
 
@@ -43,8 +45,18 @@ public:
         }
     }
 
-    Value(const Value& other);
-    Value(Value&& other) noexcept;
+    Value(const Value& other) : i_(0), type_(other.type_) {
+        if (type_ == Type_String)
+            new (&s_) std::string(other.s_);
+        else
+            copyNumber(other);
+    }
+    Value(Value&& other) noexcept : i_(0), type_(other.type_) {
+        if (type_ == Type_String)
+            new (&s_) std::string(std::move(other.s_));
+        else
+            copyNumber(other);
+    }
     Value& operator=(const Value& other);
     Value& operator=(Value&& other) noexcept;
     ~Value() {
@@ -64,6 +76,16 @@ public:
 
 private:
     friend struct ValueAccess;
+
+    // Copies the number or flag of `other`, which holds no text; this value holds no text either.
+    void copyNumber(const Value& other) noexcept {
+        switch (other.type_) {
+            case Type_Uint: u_ = other.u_; break;
+            case Type_Double: d_ = other.d_; break;
+            case Type_Bool: b_ = other.b_; break;
+            default: i_ = other.i_; break;
+        }
+    }
 
     union {
         int64_t i_;

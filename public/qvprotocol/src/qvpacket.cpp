@@ -24,7 +24,32 @@ const char* const kSourceFile = "public/qvprotocol/src/qvpacket";
 ObjectFiledCallbackMap* objectFiledCallbackMap = nullptr;
 std::vector<TypeEntry>* registeredTypeList = nullptr;
 
+// Open-addressing copy of the map, built once after registration, for the lookup of every call.
+struct IndexSlot {
+    uint64_t hash;
+    QVPacketOBjectBase* handler;  // null marks an empty slot
+};
+IndexSlot* handlerIndex = nullptr;
+size_t handlerIndexMask = 0;
+
+size_t indexSlotOf(uint64_t hash) { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & handlerIndexMask; }
+
+void buildHandlerIndex() {
+    size_t count = 16;
+    while (count < objectFiledCallbackMap->size() * 2) count *= 2;
+    handlerIndex = new IndexSlot[count]();
+    handlerIndexMask = count - 1;
+    for (const auto& entry : *objectFiledCallbackMap) {
+        size_t pos = indexSlotOf(entry.first);
+        while (handlerIndex[pos].handler != nullptr) pos = (pos + 1) & handlerIndexMask;
+        handlerIndex[pos] = {entry.first, entry.second.get()};
+    }
+}
+
 void destroyPacketObjectMap() {
+    delete[] handlerIndex;
+    handlerIndex = nullptr;
+    handlerIndexMask = 0;
     delete objectFiledCallbackMap;
     objectFiledCallbackMap = nullptr;
     delete registeredTypeList;
@@ -36,6 +61,7 @@ void registerPacketObjects() {
     registeredTypeList = new std::vector<TypeEntry>();
     try {
         registerAllModules(*objectFiledCallbackMap, *registeredTypeList);
+        buildHandlerIndex();
     } catch (...) {
         destroyPacketObjectMap();
         throw;
@@ -126,9 +152,10 @@ void registerRows(ObjectFiledCallbackMap& map, std::vector<TypeEntry>& types, co
 
 QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet) {
     if (packet == nullptr) return nullptr;
-    if (objectFiledCallbackMap != nullptr) {
-        const auto it = objectFiledCallbackMap->find(packet->typeHash());
-        if (it != objectFiledCallbackMap->end()) return it->second.get();
+    if (handlerIndex != nullptr) {
+        const uint64_t hash = packet->typeHash();
+        for (size_t pos = indexSlotOf(hash); handlerIndex[pos].handler != nullptr; pos = (pos + 1) & handlerIndexMask)
+            if (handlerIndex[pos].hash == hash) return handlerIndex[pos].handler;
     }
     Public::Base::printer(Public::Base::LOG_Level_ERROR, kSourceFile, "Quorvel::Protocol::getQVPacketOBjectBase", 22,
                           "%s %d %s ObjectFiledCallbackMap not find",

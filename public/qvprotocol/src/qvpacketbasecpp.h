@@ -148,22 +148,33 @@ inline uint64_t repeatedMessageByteSize(uint32_t n, const std::vector<T>& v, Siz
 
 // ---- writes --------------------------------------------------------------------------------------
 
-inline uint8_t* writeTag(uint32_t n, uint32_t wireType, uint8_t* t) {
-    return CodedOutput::WriteVarint32ToArray((n << 3) | wireType, t);
+// Varint writes with the one-byte value inline; longer values take protobuf's loop.
+inline uint8_t* writeVarint32(uint32_t v, uint8_t* t) {
+    if (v < 0x80) {
+        *t = static_cast<uint8_t>(v);
+        return t + 1;
+    }
+    return CodedOutput::WriteVarint32ToArray(v, t);
 }
+inline uint8_t* writeVarint64(uint64_t v, uint8_t* t) {
+    if (v < 0x80) {
+        *t = static_cast<uint8_t>(v);
+        return t + 1;
+    }
+    return CodedOutput::WriteVarint64ToArray(v, t);
+}
+
+inline uint8_t* writeTag(uint32_t n, uint32_t wireType, uint8_t* t) { return writeVarint32((n << 3) | wireType, t); }
 template <class T>
 inline uint8_t* writeInt32Field(uint32_t n, T v, uint8_t* t) {
-    return CodedOutput::WriteVarint32SignExtendedToArray(static_cast<int32_t>(v), writeTag(n, 0, t));
+    // A negative value is sign-extended to ten bytes.
+    return writeVarint64(static_cast<uint64_t>(static_cast<int64_t>(static_cast<int32_t>(v))), writeTag(n, 0, t));
 }
-inline uint8_t* writeUint32Field(uint32_t n, uint32_t v, uint8_t* t) {
-    return CodedOutput::WriteVarint32ToArray(v, writeTag(n, 0, t));
-}
+inline uint8_t* writeUint32Field(uint32_t n, uint32_t v, uint8_t* t) { return writeVarint32(v, writeTag(n, 0, t)); }
 inline uint8_t* writeInt64Field(uint32_t n, int64_t v, uint8_t* t) {
-    return CodedOutput::WriteVarint64ToArray(static_cast<uint64_t>(v), writeTag(n, 0, t));
+    return writeVarint64(static_cast<uint64_t>(v), writeTag(n, 0, t));
 }
-inline uint8_t* writeUint64Field(uint32_t n, uint64_t v, uint8_t* t) {
-    return CodedOutput::WriteVarint64ToArray(v, writeTag(n, 0, t));
-}
+inline uint8_t* writeUint64Field(uint32_t n, uint64_t v, uint8_t* t) { return writeVarint64(v, writeTag(n, 0, t)); }
 inline uint8_t* writeBoolField(uint32_t n, bool v, uint8_t* t) {
     t = writeTag(n, 0, t);
     *t = v ? 1 : 0;
@@ -175,7 +186,7 @@ inline uint8_t* writeFloatField(uint32_t n, float v, uint8_t* t) {
     return CodedOutput::WriteLittleEndian32ToArray(bits, writeTag(n, 5, t));
 }
 inline uint8_t* writeStringField(uint32_t n, const std::string& v, uint8_t* t) {
-    t = CodedOutput::WriteVarint32ToArray(static_cast<uint32_t>(v.size()), writeTag(n, 2, t));
+    t = writeVarint32(static_cast<uint32_t>(v.size()), writeTag(n, 2, t));
     if (!v.empty()) {
         memcpy(t, v.data(), v.size());
         t += v.size();
@@ -189,7 +200,7 @@ inline uint8_t* writeBytesField(uint32_t n, const SharedBuffer& v, uint8_t* t) {
 template <class T>
 inline uint8_t* writeMessageField(uint32_t n, const T& record, uint8_t* t, SizeCache* cache) {
     const uint64_t size = cache != nullptr ? cache->next() : packetByteSize(record, nullptr);
-    t = CodedOutput::WriteVarint32ToArray(static_cast<uint32_t>(size), writeTag(n, 2, t));
+    t = writeVarint32(static_cast<uint32_t>(size), writeTag(n, 2, t));
     return T::Handler::writeTo(record, writeUnknownFields(record, t), cache);
 }
 
@@ -284,9 +295,14 @@ inline ReadResult readFloatField(uint32_t n, uint32_t tag, float& field, CodedIn
     return ReadResult::Ok;
 }
 
-// Reads a length prefix that must fit in what is left of the input.
+// Reads a length prefix that must fit in what is left of the input. The stream's current buffer
+// never reaches past the current limit, so a length that fits in it needs no further check.
 inline bool readLength(CodedInput* input, int& length) {
-    return input->ReadVarintSizeAsInt(&length) && length <= bytesLeft(input);
+    if (!input->ReadVarintSizeAsInt(&length)) return false;
+    const void* data;
+    int available;
+    input->GetDirectBufferPointerInline(&data, &available);
+    return length <= available || length <= bytesLeft(input);
 }
 
 // Replaces `field` with the next `length` bytes, which are known to be there.
@@ -295,7 +311,10 @@ inline bool readStringBytes(CodedInput* input, int length, std::string& field) {
     int available;
     input->GetDirectBufferPointerInline(&data, &available);
     if (available >= length) {
-        field.assign(static_cast<const char*>(data), static_cast<size_t>(length));
+        if (field.capacity() >= static_cast<size_t>(length))
+            field.assign(static_cast<const char*>(data), static_cast<size_t>(length));
+        else
+            field = std::string(static_cast<const char*>(data), static_cast<size_t>(length));
         return input->Skip(length);
     }
     std::string fresh;
@@ -350,6 +369,7 @@ ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& 
     if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
     int length;
     if (!readLength(input, length)) return ReadResult::Corrupt;
+    if (list.capacity() == 0) list.reserve(4);  // lists rarely hold one element: skip the first regrowths
     const void* data;
     int available;
     input->GetDirectBufferPointerInline(&data, &available);

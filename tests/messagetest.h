@@ -1,0 +1,286 @@
+#pragma once
+
+// Helpers shared by the message-module tests: hex forms of records, parse probes, JSON keys and
+// objects, log lines, record factories and the case tables built from them.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "Base/JsonValue.h"
+#include "Base/Printer.h"
+#include "Base/Value.h"
+#include "qvprotocol/qvpacket.h"
+#include "qvprotocol/qvprotopublic.pb.h"
+#include "testutil.h"
+
+// ---------------------------------------------------------------------------------------------
+// Hex.
+
+// The ten-byte varint of -1 (any negative 32-bit value or a 64-bit one with the top bit set).
+inline const std::string kMinusOne = "FF FF FF FF FF FF FF FF FF 01";
+// The five-byte varint of 4294967295.
+inline const std::string kMaxUint32 = "FF FF FF FF 0F";
+
+// Joins pieces of spaced hex with single spaces; empty pieces are left out.
+inline std::string joinHex(std::initializer_list<std::string> parts) {
+    std::string out;
+    for (const std::string& p : parts) {
+        if (p.empty()) continue;
+        if (!out.empty()) out += " ";
+        out += p;
+    }
+    return out;
+}
+
+// Spaced hex as toHex writes it (upper case, single spaces).
+inline std::string normHex(const std::string& hex) { return toHex(hexBytes(hex)); }
+
+template <class T>
+std::string hexOf(const T& m) {
+    return toHex(Quorvel::Protocol::QVPacket::serializeAsString(m));
+}
+
+// Parses the bytes into a fresh record and writes it again.
+template <class T>
+std::string reencodeHex(const std::string& bytes) {
+    T m;
+    if (!Quorvel::Protocol::QVPacket::parseFromString(bytes, m, false)) return "parse failed";
+    return hexOf(m);
+}
+
+template <class T>
+bool parsesHex(const std::string& hex) {
+    T m;
+    return Quorvel::Protocol::QVPacket::parseFromString(hexBytes(hex), m, false);
+}
+
+template <class T>
+bool parsesJson(const Public::Base::JsonValue& json) {
+    T m;
+    return Quorvel::Protocol::QVPacket::parseFromJson(json, &m, false);
+}
+
+inline Quorvel::Protocol::QVProtoCameraId cam(uint64_t device, uint32_t channel) {
+    Quorvel::Protocol::QVProtoCameraId id;
+    id.deviceId = device;
+    id.channelId = channel;
+    return id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// JSON.
+
+inline std::vector<std::string> keysOf(const Public::Base::JsonValue& json) {
+    auto names = json.memberNames();
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+inline bool hasKey(const Public::Base::JsonValue& json, const std::string& key) {
+    for (const auto& name : json.memberNames()) {
+        if (name == key) return true;
+    }
+    return false;
+}
+
+inline int typeOf(const Public::Base::JsonValue& json) { return static_cast<int>(json.type()); }
+
+// JSON text -> value; the text itself must be well formed.
+inline Public::Base::JsonValue parseJson(const std::string& text) {
+    Public::Base::JsonValue json;
+    EXPECT_TRUE(Public::Base::JsonValue::parse(text, json)) << text;
+    return json;
+}
+
+// An object of the given members, in that order.
+inline Public::Base::JsonValue jsonObject(
+    std::initializer_list<std::pair<const char*, Public::Base::JsonValue>> members = {}) {
+    Public::Base::JsonValue json(Public::Base::JsonValue::objectValue);
+    for (const auto& m : members) json[m.first] = m.second;
+    return json;
+}
+
+inline Public::Base::JsonValue jsonArray(std::initializer_list<Public::Base::JsonValue> items = {}) {
+    Public::Base::JsonValue json(Public::Base::JsonValue::arrayValue);
+    for (const auto& item : items) json.append(item);
+    return json;
+}
+
+inline Public::Base::Value text(const char* s) { return Public::Base::Value(std::string(s)); }
+
+inline Public::Base::JsonValue jsonOf(const Quorvel::Protocol::QVPacket& m) {
+    return Quorvel::Protocol::QVPacket::serializeAsJson(m);
+}
+
+// The keys of an object, in the order written.
+inline void expectKeys(const Public::Base::JsonValue& json, const std::vector<std::string>& keys) {
+    ASSERT_EQ(typeOf(json), 6);
+    EXPECT_EQ(keysOf(json), keys);
+}
+
+struct KeysCase {
+    std::string what;
+    Public::Base::JsonValue json;
+    std::vector<std::string> keys;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Log lines.
+
+inline bool hasLine(const LogCapture& cap, const std::string& text) {
+    for (const auto& line : cap.lines) {
+        if (line.text == text) return true;
+    }
+    return false;
+}
+
+inline bool hasWarning(const LogCapture& cap, const std::string& text) {
+    for (const auto& line : cap.lines) {
+        if (line.text == text && line.level == Public::Base::LOG_Level_WARN) return true;
+    }
+    return false;
+}
+
+inline bool hasLineContaining(const LogCapture& cap, const std::string& text) {
+    for (const auto& line : cap.lines) {
+        if (line.text.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// The line of a refused serialize ("Serialize") or of a parse that left required texts empty ("Parse").
+inline std::string checkFailedText(const std::string& verb, const std::string& type, const std::string& missing) {
+    return "CHECK failed: Can't " + verb + " message of type \"" + type +
+           "\" because it is missing required fields: " + missing;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Record factories. Structures have no virtual destructor: shared_ptr keeps the concrete deleter.
+
+using PacketPtr = std::shared_ptr<Quorvel::Protocol::QVPacket>;
+using Factory = std::function<PacketPtr()>;
+
+// A default record.
+template <class T>
+Factory fresh() {
+    return [] { return PacketPtr(std::make_shared<T>()); };
+}
+
+// A default record, then `fill(record)`.
+template <class T, class Fill>
+Factory built(Fill fill) {
+    return [fill] {
+        auto p = std::make_shared<T>();
+        fill(*p);
+        return PacketPtr(p);
+    };
+}
+
+// Copies of `record`.
+template <class T>
+Factory copyOf(const T& record) {
+    return [record] { return PacketPtr(std::make_shared<T>(record)); };
+}
+
+// The record's missing-field text as its handler gives it.
+inline std::string missingFieldsOf(const Quorvel::Protocol::QVPacket& m) {
+    const Quorvel::Protocol::QVPacketOBjectBase* handler = Quorvel::Protocol::getQVPacketOBjectBase(&m);
+    return handler ? handler->missingRequiredFields(m) : std::string("<no handler>");
+}
+
+// The record's name, its hash and its handler.
+inline void expectRegisteredAs(const Quorvel::Protocol::QVPacket& m, const std::string& name) {
+    EXPECT_EQ(std::string(m.typeName()), name);
+    EXPECT_EQ(m.typeHash(), Quorvel::Protocol::typeNameHash(name.c_str()));
+    EXPECT_NE(Quorvel::Protocol::getQVPacketOBjectBase(&m), nullptr);
+}
+
+struct TypeCase {
+    std::string name;
+    Factory make;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Wire form of records built in memory, and the same bytes parsed back and written again.
+
+struct EncodeCase {
+    std::string what;
+    Factory make;
+    Factory blank;
+    std::string hex;
+};
+
+// A record at hand.
+template <class T>
+EncodeCase enc(const std::string& what, const T& record, const std::string& hex) {
+    return {what, copyOf(record), fresh<T>(), hex};
+}
+
+// A default record, then `fill(record)`.
+template <class T, class Fill, class = decltype(std::declval<Fill&>()(std::declval<T&>()))>
+EncodeCase enc(const std::string& what, Fill fill, const std::string& hex) {
+    return {what, built<T>(fill), fresh<T>(), hex};
+}
+
+// A default record.
+template <class T>
+EncodeCase enc(const std::string& what, const std::string& hex) {
+    return {what, fresh<T>(), fresh<T>(), hex};
+}
+
+// `m` writes `hex`; the bytes read into `back`, which writes them again.
+inline void expectWireForm(const Quorvel::Protocol::QVPacket& m, Quorvel::Protocol::QVPacket& back,
+                           const std::string& hex) {
+    const std::string bytes = Quorvel::Protocol::QVPacket::serializeAsString(m);
+    EXPECT_EQ(toHex(bytes), normHex(hex));
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(bytes, back, false));
+    EXPECT_EQ(hexOf(back), toHex(bytes));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Required fields.
+
+struct RequiredCase {
+    std::string what;
+    Factory make;
+    std::string missing;  // empty: the record is complete
+};
+
+// The missing-field text; an incomplete record gives no bytes, no size and no JSON, a complete one all three.
+inline void expectRefusedOnlyWhenMissing(const Quorvel::Protocol::QVPacket& m, const std::string& missing) {
+    EXPECT_EQ(missingFieldsOf(m), missing);
+    const bool refused = !missing.empty();
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeAsString(m).empty(), refused);
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeBytesLen(m) == 0, refused);
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeAsJson(m).isNull(), refused);
+}
+
+// Whether a parse of the input succeeds, for input tables of several record types.
+struct WireParseCase {
+    std::string what;
+    bool (*parse)(const std::string&);
+    std::string hex;
+    bool ok;
+};
+
+struct JsonParseCase {
+    std::string what;
+    bool (*parse)(const Public::Base::JsonValue&);
+    const Public::Base::JsonValue& json;
+    bool ok;
+};
+
+// Bytes parsed into a fresh record and written again.
+struct ReencodeCase {
+    std::string what;
+    std::string (*reencode)(const std::string&);
+    std::string input;
+    std::string output;
+};
