@@ -197,7 +197,7 @@ inline std::string missingFieldsOf(const Quorvel::Protocol::QVPacket& m) {
 
 // The record's name, its hash and its handler.
 inline void expectRegisteredAs(const Quorvel::Protocol::QVPacket& m, const std::string& name) {
-    EXPECT_EQ(std::string(m.typeName()), name);
+    EXPECT_STREQ(m.typeName(), name.c_str());
     EXPECT_EQ(m.typeHash(), Quorvel::Protocol::typeNameHash(name.c_str()));
     EXPECT_NE(Quorvel::Protocol::getQVPacketOBjectBase(&m), nullptr);
 }

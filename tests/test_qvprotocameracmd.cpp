@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +37,13 @@ const std::string kRegion = "08 00 10 00 18 00 22 00 32 00";
 // same bytes again.
 
 TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
+    // Intrusion detection and advanced motion share their fields and numbers.
+    const auto wideSensitivity = [](auto& m) {
+        m.sensitivity = 4294967295u;
+        m.currentPreset = -1;
+    };
+    const std::string wideSensitivityHex = joinHex({"10 FF FF FF FF 0F 18 00 20 00 28 00 32 14", kObjectLimit,
+                                                    "3A 1C", kSchedule, "40 00 50", kMinusOne});
     const std::vector<EncodeCase> cases = {
         // Plate recognition: nested defaults are always written, empty lists never.
         enc<QVProtoLprConfigInfos>("default plate-recognition settings (40 bytes)",
@@ -134,22 +139,10 @@ TEST(CameraCmdWire, EncodingsOfBuiltRecords) {
         enc<QVProtoVcaEventLoiterDetection>("default loiter region", joinHex({"0A 0A", kRegion, "10 00"})),
         enc<QVProtoVcaEventTamperInfo>("default tamper settings (gap 3-5)", joinHex({"08 00 10 00 32 1C", kSchedule})),
         enc<QVProtoVcaEventHumanDetection>("default human detection", joinHex({"08 00 10 00 32 1C", kSchedule})),
-        enc<QVProtoVcaEventIntrusionDetectionInfo>(
-            "intrusion, sensitivity max, currentPreset -1 under field 10",
-            [](QVProtoVcaEventIntrusionDetectionInfo& m) {
-                m.sensitivity = 4294967295u;
-                m.currentPreset = -1;
-            },
-            joinHex({"10 FF FF FF FF 0F 18 00 20 00 28 00 32 14", kObjectLimit, "3A 1C", kSchedule, "40 00 50",
-                     kMinusOne})),
-        enc<QVProtoVcaEventAdvanceMotionInfo>(
-            "advanced motion gives the same bytes as intrusion",
-            [](QVProtoVcaEventAdvanceMotionInfo& m) {
-                m.sensitivity = 4294967295u;
-                m.currentPreset = -1;
-            },
-            joinHex({"10 FF FF FF FF 0F 18 00 20 00 28 00 32 14", kObjectLimit, "3A 1C", kSchedule, "40 00 50",
-                     kMinusOne})),
+        enc<QVProtoVcaEventIntrusionDetectionInfo>("intrusion, sensitivity max, currentPreset -1 under field 10",
+                                                   wideSensitivity, wideSensitivityHex),
+        enc<QVProtoVcaEventAdvanceMotionInfo>("advanced motion gives the same bytes as intrusion", wideSensitivity,
+                                              wideSensitivityHex),
         enc<QVProtoVcaEventObjectInfo>(
             "object settings, no triggerMode",
             joinHex({"10 00 18 00 20 00 2A 14", kObjectLimit, "32 1C", kSchedule, "38 00 50 00"})),
@@ -436,7 +429,7 @@ struct MissingCase {
     std::string what;
     Factory make;
     Factory blank;
-    std::string missing;  // expected missing-field text of msg
+    std::string missing;  // expected missing-field text of the made record
     std::string wire;     // input that is read whole but leaves the record incomplete
     std::string json;     // JSON input that leaves the record incomplete
 };

@@ -40,6 +40,15 @@ QVProtoDeviceInfo deviceWithAddr() {
     return m;
 }
 
+// Second-generation group "g" named "n" with one default resource (elements are not checked).
+QVProtoDeviceGroupAllInfo_v2 groupWithResource() {
+    QVProtoDeviceGroupAllInfo_v2 m;
+    m.info.groupid = "g";
+    m.info.name = "n";
+    m.resource.push_back(QVProtoGroupResourceInfo_v2());
+    return m;
+}
+
 std::vector<EncodeCase> encodeCases() {
     return {
         // Number 3 is unused: mac (tag 22) follows addr directly.
@@ -124,13 +133,7 @@ std::vector<EncodeCase> encodeCases() {
             joinHex({"0A 36", kLoginEmpty, "10 00 18 00"})),
 
         // Numbering gaps and a list held in field 2.
-        enc<QVProtoDeviceGroupAllInfo_v2>(
-            "second-generation group skips number 5",
-            [](QVProtoDeviceGroupAllInfo_v2& m) {
-                m.info.groupid = "g";
-                m.info.name = "n";
-                m.resource.push_back(QVProtoGroupResourceInfo_v2());  // not checked
-            },
+        enc("second-generation group skips number 5", groupWithResource(),
             "0A 0C 0A 01 67 12 00 1A 01 6E 20 00 30 00 12 06 0A 00 10 00 38 00 18 00"),
         enc<QVProtoGroupResourceInfo_v2>(
             "group resource skips numbers 3 to 6",
@@ -394,10 +397,6 @@ TEST(QVProtoDeviceRequired, MissingFieldTextsAndSerialization) {
     unnamedGroup.info = groupIdOnly;
     QVProtoDeviceGroupInfo_v2 nameOnly;
     nameOnly.name = "n";
-    QVProtoDeviceGroupAllInfo_v2 goodGroup;
-    goodGroup.info.groupid = "g";
-    goodGroup.info.name = "n";
-    goodGroup.resource.push_back(QVProtoGroupResourceInfo_v2());
     QVProtoDeviceGroupAllInfos_v1 userGroups;
     userGroups.infos.push_back(QVProtoDeviceGroupAllInfo_v1());
     QVProtoDeviceLoginInfos logins;
@@ -429,7 +428,7 @@ TEST(QVProtoDeviceRequired, MissingFieldTextsAndSerialization) {
         {"default upgrade data", fresh<QVProtoUpgradeInfo>(), "key"},
         {"default online upgrade", fresh<QVProtoUpgradeOnline>(), "url"},
         // Never missing: numbers, flags and enumerations, unchecked elements and optional records.
-        {"group with an empty resource", copyOf(goodGroup), ""},
+        {"group with an empty resource", copyOf(groupWithResource()), ""},
         {"user groups with an empty group", copyOf(userGroups), ""},
         {"connection list with an empty addr", copyOf(logins), ""},
         {"device list with an empty addr", copyOf(devices), ""},
@@ -466,17 +465,13 @@ TEST(QVProtoDeviceJson, KeysInDeclarationOrder) {
     login.addr = "a";
     QVProtoDisconveryDeviceInfo found;
     found.addr = "a";
-    QVProtoDeviceGroupAllInfo_v2 group;
-    group.info.groupid = "g";
-    group.info.name = "n";
-    group.resource.push_back(QVProtoGroupResourceInfo_v2());
     QVProtoDeviceOptResult result;
     result.channelInfos.push_back(QVProtoChannelInfoOptResult());
 
     const JsonValue deviceJson = jsonOf(deviceWithAddr());
     const JsonValue basicJson = jsonOf(QVProtoDeviceBasicInfo());
     const JsonValue channelJson = jsonOf(QVProtoChannelStatus());
-    const JsonValue groupJson = jsonOf(group);
+    const JsonValue groupJson = jsonOf(groupWithResource());
     const JsonValue resultJson = jsonOf(result);
 
     const KeysCase cases[] = {

@@ -54,6 +54,12 @@ QVProtoThirdPartyServiceInfo service(const std::string& name, const std::string&
     return s;
 }
 
+// A check of the record a case read into, as the record's own type.
+template <class T, class Check>
+std::function<void(const QVPacket&)> checkAs(Check check) {
+    return [check](const QVPacket& p) { check(static_cast<const T&>(p)); };
+}
+
 // ---------------------------------------------------------------------------------------------
 // Every type is registered under the hash of its name.
 
@@ -127,7 +133,7 @@ TEST(QVProtoIotWire, EncodesEveryFieldAndReadsBack) {
                 g.loginport = 4294967295u;
             },
             "0A 00 12 00 1A 00 20 " + kMaxUint32 + " 2A 00 32 00 38 00 42 00 4A 00 50 00 58 " + kMinusOne +
-            " 62 00 68 00 70 00 A2 01 00 B8 01 " + kMaxUint32 + " C0 01 00"),
+                " 62 00 68 00 70 00 A2 01 00 B8 01 " + kMaxUint32 + " C0 01 00"),
         enc<QVProtoIotGatewayInfo>(
             "gateway with every field set",
             [](QVProtoIotGatewayInfo& g) {
@@ -563,78 +569,70 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         {"failover list: middle element lacks priority", fresh<QVProtoIotGatewayFailoverInfos>(),
          "0A 06 0A 02 67 31 10 01 0A 02 0A 00 0A 06 0A 02 67 32 10 02",
          {"0A 00"},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayFailoverInfos&>(p);
+         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 2u);
              EXPECT_EQ(l.infos[0].gatewayId, "g1");
              EXPECT_EQ(static_cast<int32_t>(l.infos[0].priority), 1);
              EXPECT_EQ(l.infos[1].gatewayId, "g2");
              EXPECT_EQ(static_cast<int32_t>(l.infos[1].priority), 2);
-         },
+         }),
          "0A 02 0A 00 0A 06 0A 02 67 31 10 01 0A 06 0A 02 67 32 10 02"},
         {"failover list: first element lacks it, the second is read", fresh<QVProtoIotGatewayFailoverInfos>(),
          "0A 02 0A 00 0A 06 0A 02 67 31 10 01",
          {"0A 00"},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayFailoverInfos&>(p);
+         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].gatewayId, "g1");
-         },
+         }),
          "0A 02 0A 00 0A 06 0A 02 67 31 10 01"},
         {"failover list: empty gateway text is read, not a failure", fresh<QVProtoIotGatewayFailoverInfos>(),
          "0A 04 0A 00 10 00",
          {},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayFailoverInfos&>(p);
+         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].gatewayId, "");
-         },
+         }),
          "0A 04 0A 00 10 00"},
         {"run server list: update time after a failed element", fresh<QVProtoIotGatewayRunServerInfos>(),
          "0A 04 12 02 73 31 10 05",
          {"12 02 73 31"},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayRunServerInfos&>(p);
+         checkAs<QVProtoIotGatewayRunServerInfos>([](const auto& l) {
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.updatetime, 5u);
-         },
+         }),
          "0A 04 12 02 73 31 10 05"},
         {"run status list", fresh<QVProtoIotGatewayRunStatusInfos>(), "0A 02 18 01 0A 04 0A 02 67 31",
          {"18 01"},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayRunStatusInfos&>(p);
+         checkAs<QVProtoIotGatewayRunStatusInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].gatewayId, "g1");
-         },
+         }),
          "0A 02 18 01 0A 0A 0A 02 67 31 12 00 18 00 22 00"},
         {"report rows: a row without time", fresh<QVProtoIotPeopleCountReportResults>(),
          "0A 02 08 05 0A 04 08 01 10 02",
          {"08 05"},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotPeopleCountReportResults&>(p);
+         checkAs<QVProtoIotPeopleCountReportResults>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].index, 1u);
              EXPECT_EQ(l.infos[0].time, 2u);
-         },
+         }),
          "0A 02 08 05 0A 0C 08 01 10 02 18 00 20 00 28 00 30 00"},
         {"services: one without type and port", fresh<QVProtoThirdPartyServiceInfos>(),
          "0A 06 12 01 6E 22 01 61 0A 0A 12 01 6E 18 00 22 01 61 28 00",
          {"12 01 6E 22 01 61"},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoThirdPartyServiceInfos&>(p);
+         checkAs<QVProtoThirdPartyServiceInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].name, "n");
              EXPECT_EQ(l.infos[0].addr, "a");
-         },
+         }),
          "0A 06 12 01 6E 22 01 61 0A 12 " + kServiceNA},
         {"areas: two failed elements around a good one", fresh<QVProtoThirdPartyAreaInfos>(),
          "0A 03 0A 01 31 0A 03 12 01 6E 0A 00",
          {"0A 01 31", ""},
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoThirdPartyAreaInfos&>(p);
+         checkAs<QVProtoThirdPartyAreaInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].name, "n");
-         },
+         }),
          "0A 03 0A 01 31 0A 00 0A 05 0A 00 12 01 6E"},
     };
     for (const FailedElementCase& c : cases) {
@@ -728,74 +726,62 @@ TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
     const JsonReadCase cases[] = {
         {"run server list ignores updateTime", fresh<QVProtoIotGatewayRunServerInfos>(),
          jsonObject({{"updateTime", Value(uint32_t(7))}}), true, "",
-         [](const QVPacket& p) {
-             EXPECT_EQ(static_cast<const QVProtoIotGatewayRunServerInfos&>(p).updatetime, 0u);
-         }},
+         checkAs<QVProtoIotGatewayRunServerInfos>([](const auto& r) { EXPECT_EQ(r.updatetime, 0u); })},
         {"gateway list ignores updatetime", fresh<QVProtoIotGatewayInfos>(),
          jsonObject({{"updatetime", Value(uint32_t(7))}}), true, "",
-         [](const QVPacket& p) { EXPECT_EQ(static_cast<const QVProtoIotGatewayInfos&>(p).updateTime, 0u); }},
+         checkAs<QVProtoIotGatewayInfos>([](const auto& r) { EXPECT_EQ(r.updateTime, 0u); })},
         {"gateway ignores runServerid", fresh<QVProtoIotGatewayInfo>(),
          jsonObject({{"runServerid", text("s")}, {"macaddr", text("m")}}), true, "",
-         [](const QVPacket& p) {
-             const auto& g = static_cast<const QVProtoIotGatewayInfo&>(p);
+         checkAs<QVProtoIotGatewayInfo>([](const auto& g) {
              EXPECT_EQ(g.runServerId, "");
              EXPECT_EQ(g.macaddr, "m");
-         }},
+         })},
         {"run server ignores runServerId", fresh<QVProtoIotGatewayRunServerInfo>(),
          jsonObject({{"gatewayId", text("g")}, {"runServerId", text("s")}}), true, "",
-         [](const QVPacket& p) {
-             const auto& r = static_cast<const QVProtoIotGatewayRunServerInfo&>(p);
+         checkAs<QVProtoIotGatewayRunServerInfo>([](const auto& r) {
              EXPECT_EQ(r.gatewayId, "g");
              EXPECT_EQ(r.runServerid, "");
-         }},
+         })},
         {"run status reads runServerid", fresh<QVProtoIotGatewayRunStatusInfo>(),
          jsonObject({{"gatewayId", text("g")}, {"runServerid", text("s")}}), true, "",
-         [](const QVPacket& p) {
-             EXPECT_EQ(static_cast<const QVProtoIotGatewayRunStatusInfo&>(p).runServerid, "s");
-         }},
+         checkAs<QVProtoIotGatewayRunStatusInfo>([](const auto& r) { EXPECT_EQ(r.runServerid, "s"); })},
         {"gateway list: infos not an array, update time still read",
          built<QVProtoIotGatewayInfos>([](QVProtoIotGatewayInfos& l) { l.infos.emplace_back(); }),
          jsonObject({{"infos", jsonObject({{"id", text("x")}})}, {"updateTime", Value(uint32_t(5))}}),
          true, "",
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayInfos&>(p);
+         checkAs<QVProtoIotGatewayInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].id, "");
              EXPECT_EQ(l.updateTime, 5u);
-         }},
+         })},
         {"run server list: infos a number, updatetime still read", fresh<QVProtoIotGatewayRunServerInfos>(),
          jsonObject({{"infos", Value(uint32_t(7))}, {"updatetime", Value(uint32_t(5))}}), true, "",
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayRunServerInfos&>(p);
+         checkAs<QVProtoIotGatewayRunServerInfos>([](const auto& l) {
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.updatetime, 5u);
-         }},
+         })},
         {"door commands: infos a text, type still read", fresh<QVProtoThirdAccessControlInfos>(),
          jsonObject({{"infos", text("nope")}, {"type", Value(int32_t(3))}}), true, "",
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoThirdAccessControlInfos&>(p);
+         checkAs<QVProtoThirdAccessControlInfos>([](const auto& l) {
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.type, 3);
-         }},
+         })},
         {"failover list: elements are not checked", fresh<QVProtoIotGatewayFailoverInfos>(),
          jsonObject({{"infos",
                       jsonArray({jsonObject({{"priority", Value(int32_t(1))}}),
                                  jsonObject({{"gatewayId", text("g2")}, {"priority", Value(int32_t(-1))}})})}}),
          true, "",
-         [](const QVPacket& p) {
-             const auto& l = static_cast<const QVProtoIotGatewayFailoverInfos&>(p);
+         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 2u);
              EXPECT_EQ(l.infos[0].gatewayId, "");
              EXPECT_EQ(static_cast<int32_t>(l.infos[0].priority), 1);
              EXPECT_EQ(l.infos[1].gatewayId, "g2");
              EXPECT_EQ(static_cast<int32_t>(l.infos[1].priority), -1);
-         }},
+         })},
         {"run server from {}", fresh<QVProtoIotGatewayRunServerInfo>(), jsonObject(), false, "gatewayId", nullptr},
         {"failover with priority only", fresh<QVProtoIotGatewayFailoverInfo>(),
          jsonObject({{"priority", Value(int32_t(2))}}), false, "gatewayId",
-         [](const QVPacket& p) {
-             EXPECT_EQ(static_cast<int32_t>(static_cast<const QVProtoIotGatewayFailoverInfo&>(p).priority), 2);
-         }},
+         checkAs<QVProtoIotGatewayFailoverInfo>([](const auto& r) { EXPECT_EQ(static_cast<int32_t>(r.priority), 2); })},
         {"service without address", fresh<QVProtoThirdPartyServiceInfo>(),
          jsonObject({{"name", text("n")}, {"type", Value(int32_t(3))}, {"port", Value(uint32_t(1))}}), false, "addr",
          nullptr},

@@ -21,16 +21,18 @@ using Public::Base::Value;
 
 namespace {
 
+// Server "s" with volume "v" skipped by 5.
+QVProtoServerVolumeSkip serverSkip() {
+    QVProtoServerVolumeSkip m;
+    m.serverId = "s";
+    QVProtoVolumeSkip v;
+    v.volumeId = "v";
+    v.skip = 5;
+    m.volumeSkip.push_back(v);
+    return m;
+}
+
 std::vector<EncodeCase> encodeCases() {
-    const QVProtoServerVolumeSkip server = [] {
-        QVProtoServerVolumeSkip m;
-        m.serverId = "s";
-        QVProtoVolumeSkip v;
-        v.volumeId = "v";
-        v.skip = 5;
-        m.volumeSkip.push_back(v);
-        return m;
-    }();
     const QVProtoPostion point = [] {
         QVProtoPostion p;
         p.x = 1.0f;
@@ -177,7 +179,7 @@ std::vector<EncodeCase> encodeCases() {
                 m.skip = 5;
             },
             "0A 01 76 10 05"),
-        enc("server volume skip", server, "0A 01 73 12 05 0A 01 76 10 05"),
+        enc("server volume skip", serverSkip(), "0A 01 73 12 05 0A 01 76 10 05"),
         enc<QVProtoServerVolumeSkip>(
             "server volume skip does not check its elements",
             [](QVProtoServerVolumeSkip& m) {
@@ -188,7 +190,7 @@ std::vector<EncodeCase> encodeCases() {
         enc<QVProtoPageQueryResponse>("default page reply", "0A 00 10 00 18 00"),
         enc<QVProtoPageQueryResponse>(
             "page reply with field 30 (two-byte tag)",
-            [server](QVProtoPageQueryResponse& m) { m.serverVolumeSkip.push_back(server); },
+            [](QVProtoPageQueryResponse& m) { m.serverVolumeSkip.push_back(serverSkip()); },
             "0A 00 10 00 18 00 F2 01 0A 0A 01 73 12 05 0A 01 76 10 05"),
         enc<QVProtoScheduledTask>(
             "scheduled task type -1",
@@ -622,13 +624,7 @@ TEST(QVProtoPublicJson, ListsAndNestedRecords) {
     }
     {
         QVProtoPageQueryResponse page;
-        QVProtoServerVolumeSkip server;
-        server.serverId = "s";
-        QVProtoVolumeSkip volume;
-        volume.volumeId = "v";
-        volume.skip = 5;
-        server.volumeSkip.push_back(volume);
-        page.serverVolumeSkip.push_back(server);
+        page.serverVolumeSkip.push_back(serverSkip());
         const JsonValue json = QVPacket::serializeAsJson(page);
         const JsonValue& servers = json["serverVolumeSkip"];
         ASSERT_EQ(servers.size(), 1u);
