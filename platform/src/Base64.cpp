@@ -1,13 +1,14 @@
 #include "Base/Base64.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace Public {
 namespace Base {
 
 namespace {
 
-const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 // 0..63 for the alphabet, kSpace for white space, kStop for everything else.
 constexpr uint8_t kSpace = 64;
@@ -15,13 +16,26 @@ constexpr uint8_t kStop = 65;
 
 struct DecodeTable {
     uint8_t v[256];
-    DecodeTable() {
+    constexpr DecodeTable() : v{} {
         for (int i = 0; i < 256; ++i) v[i] = kStop;
         for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(kAlphabet[i])] = static_cast<uint8_t>(i);
-        for (unsigned char c : {' ', '\t', '\n', '\r', '\v', '\f'}) v[c] = kSpace;
+        const char spaces[] = " \t\n\r\v\f";
+        for (int i = 0; spaces[i] != 0; ++i) v[static_cast<unsigned char>(spaces[i])] = kSpace;
     }
 };
-const DecodeTable kDecode;
+constexpr DecodeTable kDecode;
+
+// The two characters of every 12-bit value, so that three bytes take two lookups.
+struct PairTable {
+    char v[4096][2];
+    constexpr PairTable() : v{} {
+        for (int i = 0; i < 4096; ++i) {
+            v[i][0] = kAlphabet[i >> 6];
+            v[i][1] = kAlphabet[i & 63];
+        }
+    }
+};
+constexpr PairTable kPairs;
 
 }  // namespace
 
@@ -34,10 +48,9 @@ std::string Base64::encode(const std::string& bytes) {
     size_t i = 0;
     for (; i + 3 <= n; i += 3) {
         const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
-        *o++ = kAlphabet[v >> 18];
-        *o++ = kAlphabet[(v >> 12) & 63];
-        *o++ = kAlphabet[(v >> 6) & 63];
-        *o++ = kAlphabet[v & 63];
+        memcpy(o, kPairs.v[v >> 12], 2);
+        memcpy(o + 2, kPairs.v[v & 0xFFF], 2);
+        o += 4;
     }
     if (n - i == 1) {
         const uint32_t v = uint32_t(in[i]) << 16;
@@ -57,29 +70,42 @@ std::string Base64::encode(const std::string& bytes) {
 
 std::string Base64::decode(const std::string& text) {
     std::string out;
-    out.reserve(text.size() / 4 * 3 + 3);
+    out.resize(text.size() / 4 * 3 + 3);
+    char* o = &out[0];
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* const end = p + text.size();
+    // Whole groups of four alphabet characters; anything else goes to the loop below.
+    for (; end - p >= 4; p += 4, o += 3) {
+        const uint32_t a = kDecode.v[p[0]], b = kDecode.v[p[1]], c = kDecode.v[p[2]], d = kDecode.v[p[3]];
+        if ((a | b | c | d) >= 64) break;
+        const uint32_t bits = (a << 18) | (b << 12) | (c << 6) | d;
+        o[0] = static_cast<char>((bits >> 16) & 0xFF);
+        o[1] = static_cast<char>((bits >> 8) & 0xFF);
+        o[2] = static_cast<char>(bits & 0xFF);
+    }
     uint32_t bits = 0;
     int count = 0;  // sextets gathered in `bits`
-    for (unsigned char c : text) {
-        const uint8_t v = kDecode.v[c];
+    for (; p < end; ++p) {
+        const uint8_t v = kDecode.v[*p];
         if (v == kSpace) continue;
         if (v == kStop) break;
         bits = (bits << 6) | v;
         if (++count == 4) {
-            out += static_cast<char>((bits >> 16) & 0xFF);
-            out += static_cast<char>((bits >> 8) & 0xFF);
-            out += static_cast<char>(bits & 0xFF);
+            *o++ = static_cast<char>((bits >> 16) & 0xFF);
+            *o++ = static_cast<char>((bits >> 8) & 0xFF);
+            *o++ = static_cast<char>(bits & 0xFF);
             bits = 0;
             count = 0;
         }
     }
     // A partial group: two sextets carry one byte, three carry two.
     if (count == 2) {
-        out += static_cast<char>((bits >> 4) & 0xFF);
+        *o++ = static_cast<char>((bits >> 4) & 0xFF);
     } else if (count == 3) {
-        out += static_cast<char>((bits >> 10) & 0xFF);
-        out += static_cast<char>((bits >> 2) & 0xFF);
+        *o++ = static_cast<char>((bits >> 10) & 0xFF);
+        *o++ = static_cast<char>((bits >> 2) & 0xFF);
     }
+    out.resize(static_cast<size_t>(o - out.data()));
     return out;
 }
 

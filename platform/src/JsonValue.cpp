@@ -458,16 +458,65 @@ void JsonAccess::write(Writer& w, const JsonValue& v) {
     }
 }
 
+namespace {
+
+// True when the text needs no escape: no byte below 0x20, no quote and no backslash. Eight bytes
+// at a time: a word has a byte below n when (w - n * ones) & ~w & highs is not zero.
+inline bool plainJsonText(const char* s, size_t n) {
+    constexpr uint64_t ones = 0x0101010101010101ull;
+    constexpr uint64_t highs = 0x8080808080808080ull;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        memcpy(&w, s + i, sizeof w);
+        const uint64_t quote = w ^ (ones * '"');
+        const uint64_t backslash = w ^ (ones * '\\');
+        if ((((w - ones * 0x20) & ~w) | ((quote - ones) & ~quote) | ((backslash - ones) & ~backslash)) & highs)
+            return false;
+    }
+    for (; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == '"' || c == '\\') return false;
+    }
+    return true;
+}
+
+// A rapidjson writer that copies a text needing no escape whole instead of byte by byte; the
+// output is the same. The writer puts the separators, indentation and quotes of an empty text,
+// and the bytes go in before the closing quote.
+template <class Base>
+struct TextWriter : Base {
+    explicit TextWriter(rapidjson::StringBuffer& out) : Base(out), out_(out) {}
+
+    bool String(const char* s, rapidjson::SizeType len, bool copy = false) {
+        if (!plainJsonText(s, len)) return Base::String(s, len, copy);
+        Base::String("", 0);
+        out_.Pop(1);
+        char* p = out_.Push(static_cast<size_t>(len) + 1);
+        if (len != 0) memcpy(p, s, len);
+        p[len] = '"';
+        return true;
+    }
+    bool Key(const char* s, rapidjson::SizeType len, bool copy = false) { return String(s, len, copy); }
+
+    rapidjson::StringBuffer& out_;
+};
+
+// Room for most texts without regrowing the buffer.
+constexpr size_t kTextBufferSize = 1024;
+
+}  // namespace
+
 std::string JsonValue::toString() const {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
+    TextWriter<rapidjson::Writer<rapidjson::StringBuffer>> writer(buffer);
     JsonAccess::write(writer, *this);
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 std::string JsonValue::toStyledString() const {
-    rapidjson::StringBuffer buffer;
-    rapidjson::PrettyWriter<rapidjson::StringBuffer> writer(buffer);
+    rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
+    TextWriter<rapidjson::PrettyWriter<rapidjson::StringBuffer>> writer(buffer);
     writer.SetIndent(' ', 4);
     JsonAccess::write(writer, *this);
     return std::string(buffer.GetString(), buffer.GetSize());

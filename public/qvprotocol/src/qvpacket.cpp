@@ -134,7 +134,8 @@ uint64_t checkedSize(const QVPacket* packet, SizeCache& cache, const QVPacketOBj
 QVPacketOBjectBase::~QVPacketOBjectBase() = default;
 
 void SizeCache::grow() {
-    const size_t capacity = capacity_ * 2;
+    // A structure past the inline slots is a large one: grow in big steps.
+    const size_t capacity = capacity_ < 1024 ? 1024 : capacity_ * 4;
     uint32_t* data = new uint32_t[capacity];
     memcpy(data, data_, count_ * sizeof(uint32_t));
     if (data_ != inline_) delete[] data_;

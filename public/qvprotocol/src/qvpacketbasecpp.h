@@ -148,20 +148,22 @@ inline uint64_t repeatedMessageByteSize(uint32_t n, const std::vector<T>& v, Siz
 
 // ---- writes --------------------------------------------------------------------------------------
 
-// Varint writes with the one-byte value inline; longer values take protobuf's loop.
+// Varint writes inline, so that constant tags fold into stores.
 inline uint8_t* writeVarint32(uint32_t v, uint8_t* t) {
-    if (v < 0x80) {
-        *t = static_cast<uint8_t>(v);
-        return t + 1;
+    while (v >= 0x80) {
+        *t++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
     }
-    return CodedOutput::WriteVarint32ToArray(v, t);
+    *t++ = static_cast<uint8_t>(v);
+    return t;
 }
 inline uint8_t* writeVarint64(uint64_t v, uint8_t* t) {
-    if (v < 0x80) {
-        *t = static_cast<uint8_t>(v);
-        return t + 1;
+    while (v >= 0x80) {
+        *t++ = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
     }
-    return CodedOutput::WriteVarint64ToArray(v, t);
+    *t++ = static_cast<uint8_t>(v);
+    return t;
 }
 
 inline uint8_t* writeTag(uint32_t n, uint32_t wireType, uint8_t* t) { return writeVarint32((n << 3) | wireType, t); }
@@ -514,11 +516,8 @@ inline void bytesVectorToJsonArray(const std::vector<SharedBuffer>& v, JsonValue
 template <class T>
 inline bool messageVectorToJsonArray(const std::vector<T>& v, JsonValue& out, int depth) {
     out = JsonValue(JsonValue::arrayValue);
-    for (const T& e : v) {
-        JsonValue element;
-        if (!T::Handler::toJsonValue(e, element, depth + 1)) return false;
-        out.append(std::move(element));
-    }
+    for (const T& e : v)  // each element is built in place
+        if (!T::Handler::toJsonValue(e, out.append(JsonValue()), depth + 1)) return false;
     return true;
 }
 
@@ -569,9 +568,11 @@ inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, i
     if (j.type() != JsonValue::arrayValue) return true;
     const size_t n = j.size();
     for (size_t i = 0; i < n; ++i) {
-        T record;
-        if (!T::Handler::fromJsonValue(record, j[i], depth + 1)) return false;
-        list.push_back(std::move(record));
+        list.emplace_back();  // read in place; an element that fails is not kept
+        if (!T::Handler::fromJsonValue(list.back(), j[i], depth + 1)) {
+            list.pop_back();
+            return false;
+        }
     }
     return true;
 }

@@ -1,0 +1,461 @@
+// The library's codec beside stock protobuf's classes of the same schemas, on a small corpus of
+// realistic messages. Each message is built once with every field set, so both sides write the
+// same fields; the start-up check proves it before anything is timed.
+//
+// Every benchmark reports bytes per second (wire bytes for the binary form, the text's own length
+// for JSON) and `allocs`, the heap allocations per operation counted by the replaced operator new
+// and malloc below. After the runs a table gives ours / stock time per message and operation.
+
+#include <benchmark/benchmark.h>
+
+#include <google/protobuf/util/json_util.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qvprotocol/qvprotocol.h"
+#include "qvprotodevice.pb.h"
+#include "qvprotopublic.pb.h"
+
+// ---- allocation counter --------------------------------------------------------------------------
+
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+void* __libc_memalign(size_t, size_t);
+}
+
+namespace {
+// Single-threaded runs only: a plain relaxed add keeps the counter cheap on both sides.
+std::atomic<uint64_t> allocationCount{0};
+inline void countAllocation() {
+    allocationCount.store(allocationCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
+}
+void* allocate(size_t n) {
+    countAllocation();
+    void* p = __libc_malloc(n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+void* allocateAligned(size_t n, size_t align) {
+    countAllocation();
+    void* p = __libc_memalign(align, n == 0 ? 1 : n);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+}  // namespace
+
+extern "C" void* malloc(size_t n) {
+    countAllocation();
+    return __libc_malloc(n);
+}
+extern "C" void* calloc(size_t n, size_t size) {
+    countAllocation();
+    return __libc_calloc(n, size);
+}
+extern "C" void* realloc(void* p, size_t n) {
+    countAllocation();
+    return __libc_realloc(p, n);
+}
+extern "C" void free(void* p) { __libc_free(p); }
+
+void* operator new(size_t n) { return allocate(n); }
+void* operator new[](size_t n) { return allocate(n); }
+void* operator new(size_t n, const std::nothrow_t&) noexcept {
+    countAllocation();
+    return __libc_malloc(n == 0 ? 1 : n);
+}
+void* operator new[](size_t n, const std::nothrow_t&) noexcept {
+    countAllocation();
+    return __libc_malloc(n == 0 ? 1 : n);
+}
+void* operator new(size_t n, std::align_val_t a) { return allocateAligned(n, static_cast<size_t>(a)); }
+void* operator new[](size_t n, std::align_val_t a) { return allocateAligned(n, static_cast<size_t>(a)); }
+void operator delete(void* p) noexcept { __libc_free(p); }
+void operator delete[](void* p) noexcept { __libc_free(p); }
+void operator delete(void* p, size_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, size_t) noexcept { __libc_free(p); }
+void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { __libc_free(p); }
+
+// ---- corpus --------------------------------------------------------------------------------------
+
+namespace {
+
+// Names of the registered benchmarks in registration order, for the table after the runs.
+std::vector<std::string> registered;
+
+namespace Qv = Quorvel::Protocol;
+namespace Stock = QuorvelStock::Protocol;
+using Qv::QVPacket;
+using Public::Base::JsonValue;
+using Public::Base::SharedBuffer;
+
+// 1,000 cameras of a large site: many small nested records.
+Qv::QVProtoCameraIds makeCameraIds() {
+    Qv::QVProtoCameraIds m;
+    m.ids.resize(1000);
+    for (size_t i = 0; i < m.ids.size(); ++i) {
+        m.ids[i].deviceId = 1000000000ull + (i / 16) * 7919;
+        m.ids[i].channelId = static_cast<uint32_t>(i % 16 + 1);
+    }
+    return m;
+}
+
+// A device login record: mostly addresses, credentials, stream URLs and names.
+Qv::QVProtoDeviceLoginInfo makeLoginInfo(uint64_t id, int channels) {
+    Qv::QVProtoDeviceLoginInfo m;
+    const std::string n = std::to_string(id);
+    m.id = id;
+    m.addr = "nvr-" + n + ".site-north.cameras.example.net";
+    m.port = 8000;
+    m.username = "operator.night-shift";
+    m.password = "Xk3!pQ9#vL2@wT7$";
+    m.name = "Entrée principale / Main gate " + n + " (bâtiment A)";
+    m.mac = "3C:EF:8C:12:" + std::string(n.size() > 1 ? n.substr(n.size() - 2) : "0" + n) + ":7A";
+    m.mainstreamurl = "rtsp://nvr-" + n + ".site-north.cameras.example.net:554/Streaming/Channels/101?transportmode=unicast&profile=Profile_1";
+    m.substreamurl = "rtsp://nvr-" + n + ".site-north.cameras.example.net:554/Streaming/Channels/102?transportmode=unicast&profile=Profile_2";
+    m.streamprotocol = 1;
+    m.iconid = 12;
+    m.isdisable = false;
+    m.serverid = "5f2b8c1e-9a47-4d3b-8e21-6c0f7a9d3b15";
+    m.runserverid = "a81d4f60-2c3e-4b7a-9f15-0e6d2b8c7a43";
+    m.deviceType = 2;
+    m.channelInfos.resize(static_cast<size_t>(channels));
+    for (int c = 0; c < channels; ++c) {
+        m.channelInfos[c].channelId = static_cast<uint32_t>(c + 1);
+        m.channelInfos[c].channelName = "Camera " + std::to_string(c + 1) + " — parking level -" + std::to_string(c % 3 + 1);
+    }
+    m.opttype = 1;
+    m.flag = "{\"vendor\":\"generic-onvif\",\"profile\":\"S\",\"ptz\":false,\"audio\":true}";
+    m.autoName = true;
+    m.httpport = 80;
+    m.httpsport = 443;
+    m.loginport = 8000;
+    m.loginusedhttps = true;
+    return m;
+}
+
+// A week schedule: seven full day bitmaps, one bit per minute (180 bytes a day).
+Qv::QVProtoSchedule makeSchedule() {
+    Qv::QVProtoSchedule m;
+    SharedBuffer* days[] = {&m.week1, &m.week2, &m.week3, &m.week4, &m.week5, &m.week6, &m.week7};
+    bool* enabled[] = {&m.enableWeek1, &m.enableWeek2, &m.enableWeek3, &m.enableWeek4,
+                       &m.enableWeek5, &m.enableWeek6, &m.enableWeek7};
+    for (int d = 0; d < 7; ++d) {
+        std::string bits(180, '\0');
+        for (int b = 0; b < 180; ++b)  // working hours set, the rest a pattern of short slots
+            bits[b] = static_cast<char>(b >= 60 && b < 135 ? 0xff : (b * 37 + d * 11) & 0xff);
+        *days[d] = SharedBuffer(bits);
+        *enabled[d] = d < 5;
+    }
+    return m;
+}
+
+// The deepest and widest record: devices with their login, basic data, status down to the
+// record status of each stream, and the cameras that changed.
+Qv::QVProtoDeviceInfos makeDeviceInfos() {
+    Qv::QVProtoDeviceInfos m;
+    const int devices = 16, channels = 8;
+    m.infos.resize(devices);
+    for (int d = 0; d < devices; ++d) {
+        Qv::QVProtoDeviceInfo& info = m.infos[d];
+        const uint64_t id = 20000 + static_cast<uint64_t>(d);
+        info.loginInfo = makeLoginInfo(id, channels);
+        Qv::QVProtoDeviceBasicInfo& b = info.basicInfo;
+        b.devId = id;
+        b.firmwareVersion = "V5.7.3 build 230815";
+        b.manufacturer = "Generic Vision";
+        b.model = "NVR-7632-4K";
+        b.standardModel = "NVR7632";
+        b.serialNumber = "GV7632" + std::to_string(id) + "CCRRJ51";
+        b.hardwareVersion = "0x2001";
+        b.deviceName = "Site North NVR " + std::to_string(d + 1);
+        b.chipInfo = "HI3536";
+        b.opttype = 1;
+        Qv::QVProtoDeviceStatus& s = info.status;
+        s.devId = id;
+        s.online = true;
+        s.errmsg = "ok";
+        s.errcode = 0;
+        s.intervalTime = 30000;
+        s.opttype = 1;
+        s.qvwpStatus = 2;
+        s.channelStatus.resize(channels);
+        for (int c = 0; c < channels; ++c) {
+            Qv::QVProtoChannelStatus& cs = s.channelStatus[c];
+            cs.channelId = static_cast<uint32_t>(c + 1);
+            cs.online = c != 3;
+            cs.errmsg = c != 3 ? "ok" : "video loss";
+            cs.errcode = c != 3 ? 0 : 1204;
+            cs.capabilitys.resize(4);
+            for (int k = 0; k < 4; ++k) cs.capabilitys[k].support = k % 2 == 0;
+            cs.recordStatus.hasrecord = true;
+            cs.recordStatus.mainStreamStatus.needrecord = true;
+            cs.recordStatus.mainStreamStatus.recordstatus = true;
+            cs.recordStatus.mainStreamStatus.errmsg = "recording";
+            cs.recordStatus.subStreamStatus.needrecord = false;
+            cs.recordStatus.subStreamStatus.errmsg = "not scheduled";
+            cs.recordStatus.subStreamStatus.errcode = 3;
+        }
+        info.cameraChanged.resize(channels);
+        for (int c = 0; c < channels; ++c) {
+            info.cameraChanged[c].cameraId.deviceId = id;
+            info.cameraChanged[c].cameraId.channelId = static_cast<uint32_t>(c + 1);
+            info.cameraChanged[c].opttype = c % 3;
+        }
+        info.opttype = 1;
+    }
+    return m;
+}
+
+// ---- one corpus message on both sides -------------------------------------------------------------
+
+google::protobuf::util::JsonPrintOptions stockPrintOptions() {
+    google::protobuf::util::JsonPrintOptions o;
+    o.add_whitespace = true;  // like toStyledString
+    o.always_print_primitive_fields = true;
+    o.always_print_enums_as_ints = true;  // our JSON form writes enumerations as numbers
+    o.preserve_proto_field_names = true;  // our keys are the declared names
+    return o;
+}
+
+struct CaseBase {
+    std::string name;
+    std::string wire;        // both sides' bytes
+    std::string jsonText;    // our styled text
+    std::string stockJson;   // stock's styled text
+    JsonValue json;          // our value tree
+    virtual ~CaseBase() = default;
+    virtual void registerAll() = 0;
+};
+
+template <class Ours, class Theirs>
+struct Case : CaseBase {
+    Ours ours;
+    Theirs stock;
+
+    Case(std::string n, Ours m) : ours(std::move(m)) { name = std::move(n); }
+
+    // Builds the stock message from our bytes (every field then has presence) and checks that both
+    // sides agree on the bytes, both ways, and on their own JSON round trips.
+    bool prepare() {
+        wire = QVPacket::serializeAsString(ours);
+        if (wire.empty() || !stock.ParseFromString(wire)) return fail("stock cannot read our bytes");
+        if (!stock.unknown_fields().empty()) return fail("stock kept unknown fields");
+        const std::string theirs = stock.SerializeAsString();
+        if (theirs != wire) {
+            // Fields declared out of number order are written in declaration order by us and in
+            // number order by stock: the same fields, so the same size and the same values.
+            Ours back;
+            Theirs again;
+            if (theirs.size() != wire.size() || !QVPacket::parseFromString(theirs, back, false) ||
+                QVPacket::serializeAsString(back) != wire || !again.ParseFromString(theirs) ||
+                again.SerializeAsString() != theirs)
+                return fail("the two sides write different fields");
+            printf("%-12s %zu wire bytes; same fields, stock writes them in number order\n", name.c_str(),
+                   wire.size());
+        } else {
+            printf("%-12s %zu wire bytes; byte-identical\n", name.c_str(), wire.size());
+        }
+        json = QVPacket::serializeAsJson(ours);
+        jsonText = json.toStyledString();
+        Ours fromJson;
+        JsonValue reread;
+        if (!JsonValue::parse(jsonText, reread) || !QVPacket::parseFromJson(reread, &fromJson, false) ||
+            QVPacket::serializeAsString(fromJson) != wire)
+            return fail("our JSON does not round-trip");
+        if (!google::protobuf::util::MessageToJsonString(stock, &stockJson, stockPrintOptions()).ok())
+            return fail("stock cannot write JSON");
+        Theirs stockBack;
+        if (!google::protobuf::util::JsonStringToMessage(stockJson, &stockBack).ok() ||
+            stockBack.SerializeAsString() != theirs)
+            return fail("stock JSON does not round-trip");
+        printf("%-12s JSON text: ours %zu bytes, stock %zu bytes\n", name.c_str(), jsonText.size(), stockJson.size());
+        return true;
+    }
+
+    bool fail(const char* what) {
+        fprintf(stderr, "%s: %s\n", name.c_str(), what);
+        return false;
+    }
+
+    template <class Body>
+    void add(const char* op, const char* side, size_t bytes, Body body) {
+        const std::string full = name + "/" + op + "/" + side;
+        registered.push_back(full);
+        benchmark::RegisterBenchmark(full.c_str(), [body, bytes](benchmark::State& state) {
+            const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+            for (auto _ : state) body();
+            const uint64_t allocs = allocationCount.load(std::memory_order_relaxed) - before;
+            state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+            state.counters["allocs"] =
+                benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+        });
+    }
+
+    void registerAll() override {
+        const Ours& o = ours;
+        const Theirs& s = stock;
+        const std::string& w = wire;
+        const JsonValue& j = json;
+        const std::string& jt = jsonText;
+        const std::string& sj = stockJson;
+        auto buffer = std::make_shared<std::string>(wire.size() + 64, '\0');
+
+        add("SerializeToString", "ours", w.size(), [&o] { benchmark::DoNotOptimize(QVPacket::serializeAsString(o)); });
+        add("SerializeToString", "stock", w.size(), [&s] { benchmark::DoNotOptimize(s.SerializeAsString()); });
+        add("SerializeToArray", "ours", w.size(), [&o, buffer] {
+            benchmark::DoNotOptimize(QVPacket::serializeAsBuffer(o, &(*buffer)[0], buffer->size()));
+            benchmark::ClobberMemory();
+        });
+        add("SerializeToArray", "stock", w.size(), [&s, buffer] {
+            benchmark::DoNotOptimize(s.SerializeToArray(&(*buffer)[0], static_cast<int>(buffer->size())));
+            benchmark::ClobberMemory();
+        });
+        add("Parse", "ours", w.size(), [&w] {
+            Ours fresh;
+            benchmark::DoNotOptimize(QVPacket::parseFromPtr(w.data(), w.size(), fresh, false));
+            benchmark::ClobberMemory();
+        });
+        add("Parse", "stock", w.size(), [&w] {
+            Theirs fresh;
+            benchmark::DoNotOptimize(fresh.ParseFromArray(w.data(), static_cast<int>(w.size())));
+            benchmark::ClobberMemory();
+        });
+        add("ToJsonValue", "ours", jt.size(), [&o] { benchmark::DoNotOptimize(QVPacket::serializeAsJson(o)); });
+        add("ToJsonText", "ours", jt.size(),
+            [&o] { benchmark::DoNotOptimize(QVPacket::serializeAsJson(o).toStyledString()); });
+        add("ToJsonText", "stock", sj.size(), [&s] {
+            std::string out;
+            benchmark::DoNotOptimize(google::protobuf::util::MessageToJsonString(s, &out, stockPrintOptions()));
+            benchmark::DoNotOptimize(out);
+        });
+        add("FromJsonValue", "ours", jt.size(), [&j] {
+            Ours fresh;
+            benchmark::DoNotOptimize(QVPacket::parseFromJson(j, &fresh, false));
+            benchmark::ClobberMemory();
+        });
+        add("FromJsonText", "ours", jt.size(), [&jt] {
+            JsonValue tree;
+            Ours fresh;
+            benchmark::DoNotOptimize(JsonValue::parse(jt, tree) && QVPacket::parseFromJson(tree, &fresh, false));
+            benchmark::ClobberMemory();
+        });
+        add("FromJsonText", "stock", sj.size(), [&sj] {
+            Theirs fresh;
+            benchmark::DoNotOptimize(google::protobuf::util::JsonStringToMessage(sj, &fresh));
+            benchmark::ClobberMemory();
+        });
+    }
+};
+
+// ---- ratio table ---------------------------------------------------------------------------------
+
+// Collects every run's time per iteration and allocations for the table printed after the runs.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    struct Figures {
+        double ns = 0;
+        double allocs = 0;
+        double bytesPerSecond = 0;
+    };
+    std::map<std::string, Figures> figures;  // by "message/operation/side"
+    std::set<std::string> medians;
+
+    // With repetitions the median is kept; otherwise the one run.
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (!median && run.run_type != Run::RT_Iteration) continue;
+            const std::string name = run.run_name.str();
+            if (!median && medians.count(name) != 0) continue;
+            if (median) medians.insert(name);
+            Figures f;
+            f.ns = run.GetAdjustedRealTime() * (run.time_unit == benchmark::kNanosecond    ? 1.0
+                                                 : run.time_unit == benchmark::kMicrosecond ? 1e3
+                                                 : run.time_unit == benchmark::kMillisecond ? 1e6
+                                                                                            : 1e9);
+            const auto a = run.counters.find("allocs");
+            if (a != run.counters.end()) f.allocs = a->second.value;
+            const auto b = run.counters.find("bytes_per_second");
+            if (b != run.counters.end()) f.bytesPerSecond = b->second.value;
+            figures[name] = f;
+        }
+    }
+};
+
+std::string throughput(double bytesPerSecond) {
+    char text[32];
+    snprintf(text, sizeof text, "%.0f MB/s", bytesPerSecond / 1e6);
+    return text;
+}
+
+// A markdown table: message, operation, ours, stock (time per operation, throughput, allocations),
+// ratio of the times. Tree-only operations of ours are compared with stock's text operation.
+void printRatios(const RatioReporter& r) {
+    printf("\n| message | operation | ours | stock | ours / stock |\n|---|---|---|---|---|\n");
+    for (const std::string& name : registered) {
+        const size_t slash2 = name.rfind('/');
+        if (name.compare(slash2 + 1, std::string::npos, "ours") != 0) continue;
+        const size_t slash1 = name.find('/');
+        const std::string message = name.substr(0, slash1);
+        const std::string op = name.substr(slash1 + 1, slash2 - slash1 - 1);
+        std::string stockOp = op;
+        if (op == "ToJsonValue") stockOp = "ToJsonText";
+        if (op == "FromJsonValue") stockOp = "FromJsonText";
+        const auto ours = r.figures.find(name);
+        if (ours == r.figures.end()) continue;  // filtered out
+        const auto stock = r.figures.find(message + "/" + stockOp + "/stock");
+        char cell[160];
+        snprintf(cell, sizeof cell, "%.2f µs, %s, %.0f allocs", ours->second.ns / 1e3,
+                 throughput(ours->second.bytesPerSecond).c_str(), ours->second.allocs);
+        printf("| %s | %s | %s |", message.c_str(), op.c_str(), cell);
+        if (stock == r.figures.end()) {
+            printf(" | |\n");
+            continue;
+        }
+        snprintf(cell, sizeof cell, "%.2f µs, %s, %.0f allocs", stock->second.ns / 1e3,
+                 throughput(stock->second.bytesPerSecond).c_str(), stock->second.allocs);
+        printf(" %s%s | %.2f |\n", cell, stockOp != op ? " (text)" : "", ours->second.ns / stock->second.ns);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::unique_ptr<CaseBase>> corpus;
+    auto cameraIds = std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds", makeCameraIds());
+    auto login = std::make_unique<Case<Qv::QVProtoDeviceLoginInfo, Stock::QVProtoDeviceLoginInfo>>(
+        "LoginInfo", makeLoginInfo(10042, 4));
+    auto schedule = std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Schedule", makeSchedule());
+    auto devices =
+        std::make_unique<Case<Qv::QVProtoDeviceInfos, Stock::QVProtoDeviceInfos>>("DeviceInfos", makeDeviceInfos());
+    if (!cameraIds->prepare() || !login->prepare() || !schedule->prepare() || !devices->prepare()) return 1;
+    corpus.push_back(std::move(cameraIds));
+    corpus.push_back(std::move(login));
+    corpus.push_back(std::move(schedule));
+    corpus.push_back(std::move(devices));
+    for (auto& c : corpus) c->registerAll();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printRatios(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
