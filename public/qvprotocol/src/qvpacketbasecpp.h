@@ -102,26 +102,25 @@ inline uint64_t messageFieldByteSize(uint32_t n, const T& record, SizeCache* cac
     return tagSize(n) + lengthDelimitedSize(size);
 }
 
+// Sum over a list of elements that each take the tag plus `size(element)` bytes.
+template <class List, class Size>
+inline uint64_t repeatedByteSize(uint32_t n, const List& v, Size size) {
+    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
+    for (const auto& e : v) s += size(e);
+    return s;
+}
 template <class T>
 inline uint64_t repeatedInt32ByteSize(uint32_t n, const std::vector<T>& v) {
-    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
-    for (const T& e : v) s += CodedOutput::VarintSize32SignExtended(static_cast<int32_t>(e));
-    return s;
+    return repeatedByteSize(n, v, [](T e) { return CodedOutput::VarintSize32SignExtended(static_cast<int32_t>(e)); });
 }
 inline uint64_t repeatedUint32ByteSize(uint32_t n, const std::vector<uint32_t>& v) {
-    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
-    for (uint32_t e : v) s += CodedOutput::VarintSize32(e);
-    return s;
+    return repeatedByteSize(n, v, [](uint32_t e) { return CodedOutput::VarintSize32(e); });
 }
 inline uint64_t repeatedInt64ByteSize(uint32_t n, const std::vector<int64_t>& v) {
-    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
-    for (int64_t e : v) s += CodedOutput::VarintSize64(static_cast<uint64_t>(e));
-    return s;
+    return repeatedByteSize(n, v, [](int64_t e) { return CodedOutput::VarintSize64(static_cast<uint64_t>(e)); });
 }
 inline uint64_t repeatedUint64ByteSize(uint32_t n, const std::vector<uint64_t>& v) {
-    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
-    for (uint64_t e : v) s += CodedOutput::VarintSize64(e);
-    return s;
+    return repeatedByteSize(n, v, [](uint64_t e) { return CodedOutput::VarintSize64(e); });
 }
 inline uint64_t repeatedBoolByteSize(uint32_t n, const std::vector<bool>& v) {
     return static_cast<uint64_t>(tagSize(n) + 1) * v.size();
@@ -130,14 +129,10 @@ inline uint64_t repeatedFloatByteSize(uint32_t n, const std::vector<float>& v) {
     return static_cast<uint64_t>(tagSize(n) + 4) * v.size();
 }
 inline uint64_t repeatedStringByteSize(uint32_t n, const std::vector<std::string>& v) {
-    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
-    for (const std::string& e : v) s += lengthDelimitedSize(e.size());
-    return s;
+    return repeatedByteSize(n, v, [](const std::string& e) { return lengthDelimitedSize(e.size()); });
 }
 inline uint64_t repeatedBytesByteSize(uint32_t n, const std::vector<SharedBuffer>& v) {
-    uint64_t s = static_cast<uint64_t>(tagSize(n)) * v.size();
-    for (const SharedBuffer& e : v) s += lengthDelimitedSize(e.size());
-    return s;
+    return repeatedByteSize(n, v, [](const SharedBuffer& e) { return lengthDelimitedSize(e.size()); });
 }
 template <class T>
 inline uint64_t repeatedMessageByteSize(uint32_t n, const std::vector<T>& v, SizeCache* cache) {
@@ -206,38 +201,36 @@ inline uint8_t* writeMessageField(uint32_t n, const T& record, uint8_t* t, SizeC
     return T::Handler::writeTo(record, writeUnknownFields(record, t), cache);
 }
 
+// One complete field per element, never packed.
+template <class List, class Write>
+inline uint8_t* writeEach(const List& v, uint8_t* t, Write write) {
+    for (const auto& e : v) t = write(e, t);
+    return t;
+}
 template <class T>
 inline uint8_t* writeRepeatedInt32Field(uint32_t n, const std::vector<T>& v, uint8_t* t) {
-    for (const T& e : v) t = writeInt32Field(n, e, t);
-    return t;
+    return writeEach(v, t, [n](T e, uint8_t* p) { return writeInt32Field(n, e, p); });
 }
 inline uint8_t* writeRepeatedUint32Field(uint32_t n, const std::vector<uint32_t>& v, uint8_t* t) {
-    for (uint32_t e : v) t = writeUint32Field(n, e, t);
-    return t;
+    return writeEach(v, t, [n](uint32_t e, uint8_t* p) { return writeUint32Field(n, e, p); });
 }
 inline uint8_t* writeRepeatedInt64Field(uint32_t n, const std::vector<int64_t>& v, uint8_t* t) {
-    for (int64_t e : v) t = writeInt64Field(n, e, t);
-    return t;
+    return writeEach(v, t, [n](int64_t e, uint8_t* p) { return writeInt64Field(n, e, p); });
 }
 inline uint8_t* writeRepeatedUint64Field(uint32_t n, const std::vector<uint64_t>& v, uint8_t* t) {
-    for (uint64_t e : v) t = writeUint64Field(n, e, t);
-    return t;
+    return writeEach(v, t, [n](uint64_t e, uint8_t* p) { return writeUint64Field(n, e, p); });
 }
 inline uint8_t* writeRepeatedBoolField(uint32_t n, const std::vector<bool>& v, uint8_t* t) {
-    for (bool e : v) t = writeBoolField(n, e, t);
-    return t;
+    return writeEach(v, t, [n](bool e, uint8_t* p) { return writeBoolField(n, e, p); });
 }
 inline uint8_t* writeRepeatedFloatField(uint32_t n, const std::vector<float>& v, uint8_t* t) {
-    for (float e : v) t = writeFloatField(n, e, t);
-    return t;
+    return writeEach(v, t, [n](float e, uint8_t* p) { return writeFloatField(n, e, p); });
 }
 inline uint8_t* writeRepeatedStringField(uint32_t n, const std::vector<std::string>& v, uint8_t* t) {
-    for (const std::string& e : v) t = writeStringField(n, e, t);
-    return t;
+    return writeEach(v, t, [n](const std::string& e, uint8_t* p) { return writeStringField(n, e, p); });
 }
 inline uint8_t* writeRepeatedBytesField(uint32_t n, const std::vector<SharedBuffer>& v, uint8_t* t) {
-    for (const SharedBuffer& e : v) t = writeBytesField(n, e, t);
-    return t;
+    return writeEach(v, t, [n](const SharedBuffer& e, uint8_t* p) { return writeBytesField(n, e, p); });
 }
 template <class T>
 inline uint8_t* writeRepeatedMessageField(uint32_t n, const std::vector<T>& v, uint8_t* t, SizeCache* cache) {
