@@ -14,6 +14,7 @@
 
 #include "Base/JsonValue.h"
 #include "fuzzcommon.h"
+#include "testutil.h"
 
 namespace {
 
@@ -24,24 +25,6 @@ std::map<std::string, size_t> typeIndex;
 fs::path root;
 size_t written = 0;
 
-std::string fromHex(const std::string& text) {
-    std::string out;
-    int high = -1;
-    for (char c : text) {
-        int v;
-        if (c >= '0' && c <= '9') v = c - '0';
-        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
-        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
-        else continue;
-        if (high < 0) {
-            high = v;
-        } else {
-            out += static_cast<char>(high * 16 + v);
-            high = -1;
-        }
-    }
-    return out;
-}
 
 std::string varint(uint64_t v) {
     std::string out;
@@ -220,7 +203,7 @@ int main(int argc, char** argv) {
         }
         std::string rest;
         std::getline(fields, rest);
-        wireSeed(index, fromHex(rest));
+        wireSeed(index, hexBytes(rest));
     }
     hostileSeeds();
     std::printf("%zu seeds written, %zu lines of unregistered types passed over\n", written, skipped);

@@ -1,19 +1,21 @@
 #pragma once
 
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "Base/Printer.h"
 
-// "08 01 10 02" -> the four bytes.
+// "08 01 10 02" -> the four bytes; characters other than hex digits are passed over.
 inline std::string hexBytes(const std::string& spaced) {
     std::string out;
     int high = -1;
     for (char c : spaced) {
-        if (std::isspace(static_cast<unsigned char>(c))) continue;
-        const int v = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (std::toupper(c) - 'A' + 10);
+        int v;
+        if (c >= '0' && c <= '9') v = c - '0';
+        else if (c >= 'A' && c <= 'F') v = c - 'A' + 10;
+        else if (c >= 'a' && c <= 'f') v = c - 'a' + 10;
+        else continue;
         if (high < 0) {
             high = v;
         } else {
