@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include <google/protobuf/io/coded_stream.h>
 
@@ -43,6 +46,22 @@ std::string nestedNodes(int levels) {
     return body;
 }
 
+// The names of the messages declared in the library's schema files.
+std::set<std::string> schemaMessageNames() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(QV_PROTO_DIR)) {
+        if (entry.path().extension() != ".proto") continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string keyword, name;
+            if (words >> keyword >> name && keyword == "message") names.insert(name);
+        }
+    }
+    return names;
+}
+
 }  // namespace
 
 TEST(TypeHash, FollowsTheNameRule) {
@@ -63,8 +82,14 @@ TEST(Registry, EveryTypeIsRegisteredUnderTheHashOfItsName) {
         EXPECT_EQ(handler, getQVPacketOBjectBase(packet));
         type.destroy(packet);
     }
-    // Common 67, IoT and access control 45, device 66, camera configuration 168.
-    EXPECT_EQ(hashes.size(), 346u);
+    // Exactly the messages that the schema files declare are registered.
+    std::set<std::string> registered;
+    for (const TypeEntry& type : registeredTypes()) registered.insert(type.name);
+    const std::set<std::string> declared = schemaMessageNames();
+    ASSERT_FALSE(declared.empty());
+    for (const std::string& name : declared) EXPECT_EQ(registered.count(name), 1u) << name << " is not registered";
+    for (const std::string& name : registered) EXPECT_EQ(declared.count(name), 1u) << name << " is not in a schema file";
+    EXPECT_EQ(hashes.size(), declared.size());
 }
 
 TEST(Registry, NullAndUnregisteredLookups) {
