@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,14 +88,14 @@ inline void runUnknownCase(const UnknownCase& c) {
 
 // ---------------------------------------------------------------------------------------------
 // Bytes with a nested record or list element that fails: what follows it is still read, and a
-// failed element of list field 1 is kept as a length-delimited unknown field.
+// failed list element is kept as a length-delimited unknown field under its own number.
 
 struct FailedNestedCase {
     const char* what;
     Factory blank;
     std::string input;
     bool ok;                                // a required record that failed fails the parse
-    std::vector<std::string> keptElements;  // bytes of failed elements of field 1, in order
+    std::vector<std::pair<int32_t, std::string>> kept;  // (fieldNumber, bytes) of failed elements, in order
     PacketCheck check;
 };
 
@@ -103,11 +104,11 @@ inline void runFailedNestedCase(const FailedNestedCase& c) {
     const PacketPtr p = c.blank();
     EXPECT_EQ(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false), c.ok);
     c.check(*p);
-    ASSERT_EQ(p->unknownFields.size(), c.keptElements.size());
-    for (size_t i = 0; i < c.keptElements.size(); ++i) {
+    ASSERT_EQ(p->unknownFields.size(), c.kept.size());
+    for (size_t i = 0; i < c.kept.size(); ++i) {
         EXPECT_EQ(p->unknownFields[i].kind, 2) << i;
-        EXPECT_EQ(p->unknownFields[i].fieldNumber, 1) << i;
-        EXPECT_EQ(toHex(p->unknownFields[i].bytesValue), normHex(c.keptElements[i])) << i;
+        EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].first) << i;
+        EXPECT_EQ(toHex(p->unknownFields[i].bytesValue), normHex(c.kept[i].second)) << i;
     }
 }
 
@@ -178,4 +179,10 @@ inline void runRequiredCase(const RequiredCase& c) {
     if (!c.missing.empty()) {
         EXPECT_TRUE(hasWarning(cap, checkFailedText("Serialize", p->typeName(), c.missing)));
     }
+}
+
+// No captured log line shows any of the texts.
+inline void expectNoLineShows(const LogCapture& cap, std::initializer_list<std::string> secrets) {
+    for (const auto& line : cap.lines)
+        for (const std::string& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }

@@ -580,20 +580,20 @@ TEST(QVProtoLogLists, FailedNestedRecordsLoseNothingAfterThem) {
     const std::string session = "0A 01 69 10 00 18 00 22 01 63 2A 01 75 30 00";
     const FailedNestedCase cases[] = {
         {"sessions: one without its id and role", fresh<QVProtoLogUserSessionInfos>(),
-         joinHex({"0A 02 10 01", lenField("0A", session)}), true, {"10 01"},
+         joinHex({"0A 02 10 01", lenField("0A", session)}), true, {{1, "10 01"}},
          checkAs<QVProtoLogUserSessionInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].id, "i");
              EXPECT_EQ(l.infos[0].userName, "u");
          })},
         {"log entries: one without action", fresh<QVProtoLogActionInfos>(), "0A 04 08 00 10 00 0A 06 08 05 10 00 18 00", true,
-         {"08 00 10 00"},
+         {{1, "08 00 10 00"}},
          checkAs<QVProtoLogActionInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].time, 5u);
          })},
         {"tag requests: one without camera", fresh<QVProtoTagUserLogRequests>(),
-         "0A 02 18 01 0A 08 0A 06 0A 04 08 01 10 02", true, {"18 01"},
+         "0A 02 18 01 0A 08 0A 06 0A 04 08 01 10 02", true, {{1, "18 01"}},
          checkAs<QVProtoTagUserLogRequests>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].cameraInfo.id.deviceId, 1u);
@@ -989,10 +989,7 @@ TEST(QVProtoLogSecrets, CarriedButNeverLogged) {
     handler.notifyToUser.toUser = notice;
     EXPECT_FALSE(QVPacket::parseFromJson(jsonOf(handler)["notifyToUser"]["toUser"], &inner, true));
     ASSERT_EQ(cap.lines.size(), 5u);
-    for (const auto& line : cap.lines) {
-        EXPECT_EQ(line.text.find(password), std::string::npos) << line.text;
-        EXPECT_EQ(line.text.find(session), std::string::npos) << line.text;
-    }
+    expectNoLineShows(cap, {password, session});
 }
 
 }  // namespace
