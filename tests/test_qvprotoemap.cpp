@@ -12,9 +12,10 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoemap.pb.h"
-#include "casetables.h"
+#include "readcases.h"
 
 using namespace Quorvel::Protocol;
+using namespace ReadCases;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;

@@ -15,9 +15,10 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotolog.pb.h"
-#include "casetables.h"
+#include "readcases.h"
 
 using namespace Quorvel::Protocol;
+using namespace ReadCases;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -864,7 +865,7 @@ TEST(QVProtoLogJson, RoundTripsThroughJson) {
             m.eventActionQueryCond.events = {1, -1};
             m.eventActionQueryCond.cameraQuery.cameraIds.push_back(cam(5, 6));
             m.userLogQueryCond.type = {2};
-            m.permissionFilter.triggers = {-7};
+            m.permissionFilter.triggers = {static_cast<QVProtoEventTrigger>(-7)};
             m.serverVolumeSkip.resize(1);
             m.serverVolumeSkip[0].serverId = "s";
             m.orderby = -1;

@@ -14,6 +14,8 @@
 
 #include "messagetest.h"
 
+namespace ReadCases {
+
 // Tag, length and body of a length-delimited field, in spaced hex (bodies up to 16383 bytes).
 inline std::string lenField(const std::string& tag, const std::string& body) {
     const size_t n = hexBytes(body).size();
@@ -186,3 +188,5 @@ inline void expectNoLineShows(const LogCapture& cap, std::initializer_list<std::
     for (const auto& line : cap.lines)
         for (const std::string& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
 }
+
+}  // namespace ReadCases
