@@ -33,7 +33,7 @@ const std::string kStreamStatus = "08 00 10 00 1A 00 20 00";
 const std::string kPermissionFilter = "0A 00 10 00 1A 00 20 00 30 00";
 const std::string kVolumeSkip = "F2 01 03 0A 01 73";  // one skip record of server "s"
 
-// Default QVProtoLogEventSourceDetail in pieces: fields 1 and 2, 3 to 15, diskLoad (two-byte tag
+// Default QVProtoLogEventSourceDetail, split where cases vary it: fields 1 and 2, 3 to 15, diskLoad (two-byte tag
 // 98 01), 20 to 39, the empty list of field 40 (nothing), 41 to 47 (groupPeopleDetail FA 02).
 const std::string kSourceFrom3 =
     "1A 00 22 00 28 00 32 00 3A 04 08 00 10 00 42 00 4A 00 52 00 6A 00 72 00 7A 00";
@@ -335,20 +335,19 @@ TwinCase twins(Fill fill) {
     return {A::kTypeName, built<A>(fill), B::kTypeName, fresh<B>()};
 }
 
-const auto nameAndOperation = [](auto& m) {
-    m.name = "n";
-    m.operation = -1;
-};
-const auto operationAndAddr = [](auto& m) {
-    m.operation = 3;
-    m.addr = "10.0.0.1";
-};
-const auto typeAndParam = [](auto& m) {
-    m.type = static_cast<decltype(m.type)>(7);
-    m.param = SharedBuffer(std::string("\x00\xFF", 2));
-};
-
 TEST(QVProtoLogRegistry, SharedFieldSetsAreTypesOfTheirOwn) {
+    const auto nameAndOperation = [](auto& m) {
+        m.name = "n";
+        m.operation = -1;
+    };
+    const auto operationAndAddr = [](auto& m) {
+        m.operation = 3;
+        m.addr = "10.0.0.1";
+    };
+    const auto typeAndParam = [](auto& m) {
+        m.type = static_cast<decltype(m.type)>(7);
+        m.param = SharedBuffer(std::string("\x00\xFF", 2));
+    };
     const auto fileName = [](auto& m) { m.exportFileName = "f.csv"; };
     const auto errCode = [](auto& m) { m.errCode = -5; };
     const auto operation = [](auto& m) { m.operation = 9; };
