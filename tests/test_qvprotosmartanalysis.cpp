@@ -85,11 +85,6 @@ QVProtoPlateInfo plate(const std::string& text) {
     return m;
 }
 
-template <class T, class Check>
-std::function<void(const QVPacket&)> checkAs(Check check) {
-    return [check](const QVPacket& p) { check(static_cast<const T&>(p)); };
-}
-
 // ---------------------------------------------------------------------------------------------
 // Wire form of records built in memory; the bytes read back into a fresh record and give the same
 // bytes again, with nothing left over as unknown fields.
@@ -442,14 +437,7 @@ TEST(SmartAnalysisWire, EncodesAndReadsBack) {
                                      [](QVProtoFaceImageRequest& m) { m.type = -1; }, "0A 00 10 " + kMinusOne),
         enc<QVProtoFacePersonImportInfos>("default import", "08 00"),
     };
-    for (const EncodeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.make();
-        const PacketPtr back = c.blank();
-        ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
-        EXPECT_EQ(QVPacket::serializeBytesLen(*p), QVPacket::serializeAsString(*p).size());
-        EXPECT_TRUE(back->unknownFields.empty());
-    }
+    for (const EncodeCase& c : cases) expectEncoding(c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -549,27 +537,18 @@ TEST(SmartAnalysisRequired, MissingFieldTextsInMemory) {
 // Required fields on the wire: every required number must arrive with its own wire type; a
 // required text that arrives empty passes the loop and fails the check after it.
 
-struct ParseCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    bool ok;
-    std::string reencoded;  // when ok
-    std::string missing;    // when not ok: the check's text; empty when the loop itself fails
-};
-
 template <class T>
-ParseCase reads(const char* what, const std::string& input, const std::string& reencoded) {
+ParseOutcomeCase reads(const char* what, const std::string& input, const std::string& reencoded) {
     return {what, fresh<T>(), input, true, reencoded, ""};
 }
 
 template <class T>
-ParseCase refused(const char* what, const std::string& input, const std::string& missing = "") {
+ParseOutcomeCase refused(const char* what, const std::string& input, const std::string& missing = "") {
     return {what, fresh<T>(), input, false, "", missing};
 }
 
 TEST(SmartAnalysisRequired, RequiredFieldsOnTheWire) {
-    const ParseCase cases[] = {
+    const ParseOutcomeCase cases[] = {
         refused<QVProtoAnprValidTime>("validity without its mode", "10 05 18 06"),
         reads<QVProtoAnprValidTime>("validity with its mode only", "08 02", "08 02 10 00 18 00 22 1C " + kSchedule),
         refused<QVProtoAnprGroupRuleUpdate>("rule update with an empty group id", "0A 00", "groupId"),
@@ -655,35 +634,15 @@ TEST(SmartAnalysisRequired, RequiredFieldsOnTheWire) {
         reads<QVProtoKavrinDataPushInfo>("data push from nothing", "", kDataPush0),
         reads<QVProtoEndVcaEventInfos>("rule list from nothing", "", ""),
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        LogCapture cap;
-        EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), *p, true), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
-        } else if (c.missing.empty()) {
-            EXPECT_TRUE(hasWarning(cap, std::string("parseFromPtr failed: ") + p->typeName()));
-        } else {
-            EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
-        }
-    }
+    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Numbers in the gaps, fields of another wire type and packed lists are kept and written back
 // first; a record of one kind read as its sibling keeps the sibling's fields.
 
-struct UnknownCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    std::vector<std::pair<int32_t, int32_t>> kept;  // (kind, fieldNumber) in arrival order
-    std::string reencoded;
-};
-
 TEST(SmartAnalysisWire, KeepsFieldsOutsideTheTables) {
-    const UnknownCase cases[] = {
+    const KeptFieldsCase cases[] = {
         {"plate: numbers 2, 23 and 27 are not declared", fresh<QVProtoPlateInfo>(),
          "10 07 0A 01 70 B8 01 01 1A 04 08 00 10 00 DA 01 00", {{1, 2}, {1, 23}, {2, 27}},
          "10 07 B8 01 01 DA 01 00 " + kPlateP},
@@ -720,17 +679,7 @@ TEST(SmartAnalysisWire, KeepsFieldsOutsideTheTables) {
         {"detection objects as fixed32", fresh<QVProtoEndVcaDetectionObj>(), "0D 01 00 00 00", {{5, 1}},
          "0D 01 00 00 00 08 00 10 00"},
     };
-    for (const UnknownCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromString(hexBytes(c.input), *p, false));
-        ASSERT_EQ(p->unknownFields.size(), c.kept.size());
-        for (size_t i = 0; i < c.kept.size(); ++i) {
-            EXPECT_EQ(p->unknownFields[i].kind, c.kept[i].first) << i;
-            EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].second) << i;
-        }
-        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
-    }
+    for (const KeptFieldsCase& c : cases) expectKeptFields(c);
 }
 
 // Values behind two-byte tags and of every kind land in their members.
@@ -804,100 +753,77 @@ TEST(SmartAnalysisWire, ParsingAppendsToLists) {
 // A list element or nested record that fails to parse loses nothing after it: the element is not
 // appended, its bytes are kept as an unknown field, and reading goes on.
 
-struct FailedElementCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    std::vector<std::pair<int32_t, std::string>> kept;  // (fieldNumber, bytes) of the failed elements
-    std::function<void(const QVPacket&)> check;
-    std::string reencoded;
-};
-
 TEST(SmartAnalysisLists, FailedElementsAreKeptAndReadingGoesOn) {
-    const FailedElementCase cases[] = {
+    const KeptElementsCase cases[] = {
         {"radar buckets: one without index", fresh<QVProtoAnprRadarReportResult>(),
-         "0A 04 08 01 10 02 12 02 10 05 12 04 08 03 10 07", {{2, "10 05"}},
-         checkAs<QVProtoAnprRadarReportResult>([](const auto& m) {
+         "0A 04 08 01 10 02 12 02 10 05 12 04 08 03 10 07", {"10 05"},
+         checkRecord<QVProtoAnprRadarReportResult>([](const auto& m) {
              ASSERT_EQ(m.datas.size(), 1u);
              EXPECT_EQ(m.datas[0].index, 3u);
              EXPECT_EQ(m.datas[0].count, 7u);
          }),
-         "12 02 10 05 0A 04 08 01 10 02 12 04 08 03 10 07"},
+         "12 02 10 05 0A 04 08 01 10 02 12 04 08 03 10 07", 2},
         {"alarm event: a parameter without track, then a line count", fresh<QVProtoEndVcaAlarmEvent>(),
-         "0A 04 08 00 10 00 10 00 20 00 2A 02 08 01 32 04 08 02 12 00", {{5, "08 01"}},
-         checkAs<QVProtoEndVcaAlarmEvent>([](const auto& m) {
+         "0A 04 08 00 10 00 10 00 20 00 2A 02 08 01 32 04 08 02 12 00", {"08 01"},
+         checkRecord<QVProtoEndVcaAlarmEvent>([](const auto& m) {
              EXPECT_TRUE(m.params.empty());
              ASSERT_EQ(m.crossPeople.size(), 1u);
              EXPECT_EQ(m.crossPeople[0].index, 2u);
          }),
-         "2A 02 08 01 " + kAlarmEvent0 + " 32 10 08 02 12 0C " + kCountingParam0},
+         "2A 02 08 01 " + kAlarmEvent0 + " 32 10 08 02 12 0C " + kCountingParam0, 5},
         {"object: an alarm without event type", fresh<QVProtoEndVcaObjectInfo>(), "12 02 08 01 12 02 18 04",
-         {{2, "08 01"}},
-         checkAs<QVProtoEndVcaObjectInfo>([](const auto& m) {
+         {"08 01"},
+         checkRecord<QVProtoEndVcaObjectInfo>([](const auto& m) {
              ASSERT_EQ(m.alarmInfos.size(), 1u);
              EXPECT_EQ(static_cast<int32_t>(m.alarmInfos[0].eventType), 4);
          }),
-         "12 02 08 01 0A 1A " + kTrack0 + " 12 04 08 00 18 04"},
+         "12 02 08 01 0A 1A " + kTrack0 + " 12 04 08 00 18 04", 2},
         {"list entries: one without plate", fresh<QVProtoAnprPlateInfos>(), "0A 03 0A 01 31 0A 03 12 01 70",
-         {{1, "0A 01 31"}},
-         checkAs<QVProtoAnprPlateInfos>([](const auto& m) {
+         {"0A 01 31"},
+         checkRecord<QVProtoAnprPlateInfos>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].plate, "p");
          }),
          "0A 03 0A 01 31 0A 09 0A 00 12 01 70 1A 00 22 00"},
         {"line changes: one without camera", fresh<QVProtoEndVcaCrossPeopleChangedNotify>(),
-         "0A 02 10 01 0A 06 0A 04 08 01 10 02", {{1, "10 01"}},
-         checkAs<QVProtoEndVcaCrossPeopleChangedNotify>([](const auto& m) {
+         "0A 02 10 01 0A 06 0A 04 08 01 10 02", {"10 01"},
+         checkRecord<QVProtoEndVcaCrossPeopleChangedNotify>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].cameraId.deviceId, 1u);
          }),
          "0A 02 10 01 0A 0E 0A 04 08 01 10 02 10 00 18 00 20 00 28 00"},
         {"face ids: one without change time", fresh<QVProtoFaceIdInfos>(), "0A 03 0A 01 66 0A 05 0A 01 67 10 01",
-         {{1, "0A 01 66"}},
-         checkAs<QVProtoFaceIdInfos>([](const auto& m) {
+         {"0A 01 66"},
+         checkRecord<QVProtoFaceIdInfos>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].id, "g");
          }),
          "0A 03 0A 01 66 0A 05 0A 01 67 10 01"},
         {"basic info: a card without id, server id still read", fresh<QVProtoKavrinServerBasicInfo>(),
-         "0A 01 76 10 01 18 40 22 05 12 01 67 18 01 2A 01 73", {{4, "12 01 67 18 01"}},
-         checkAs<QVProtoKavrinServerBasicInfo>([](const auto& m) {
+         "0A 01 76 10 01 18 40 22 05 12 01 67 18 01 2A 01 73", {"12 01 67 18 01"},
+         checkRecord<QVProtoKavrinServerBasicInfo>([](const auto& m) {
              EXPECT_TRUE(m.graphicsCardInfos.empty());
              EXPECT_EQ(m.softwareSystemBits, 64u);
              EXPECT_EQ(m.serverId, "s");
          }),
-         "22 05 12 01 67 18 01 0A 01 76 10 01 18 40 2A 01 73"},
+         "22 05 12 01 67 18 01 0A 01 76 10 01 18 40 2A 01 73", 4},
         {"group reports: one row without time", fresh<QVProtoGroupPeopleReportResult>(),
-         "0A 01 67 12 02 08 01 12 04 08 02 10 03", {{2, "08 01"}},
-         checkAs<QVProtoGroupPeopleReportResult>([](const auto& m) {
+         "0A 01 67 12 02 08 01 12 04 08 02 10 03", {"08 01"},
+         checkRecord<QVProtoGroupPeopleReportResult>([](const auto& m) {
              ASSERT_EQ(m.datas.size(), 1u);
              EXPECT_EQ(m.datas[0].time, 3u);
          }),
-         "12 02 08 01 0A 01 67 12 0C 08 02 10 03 18 00 20 00 28 00 30 00"},
+         "12 02 08 01 0A 01 67 12 0C 08 02 10 03 18 00 20 00 28 00 30 00", 2},
         {"event parameter: its track's box lacks bottom, the index after it is read",
          fresh<QVProtoEndVcaEventParam>(),
          "12 13 12 0F 0D 00 00 80 3E 15 00 00 00 3F 1D 00 00 40 3F 18 05 08 09", {},
-         checkAs<QVProtoEndVcaEventParam>([](const auto& m) {
+         checkRecord<QVProtoEndVcaEventParam>([](const auto& m) {
              EXPECT_EQ(m.track.objIndex, 5u);
              EXPECT_EQ(m.index, 9u);
          }),
          ""},
     };
-    for (const FailedElementCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromString(hexBytes(c.input), *p, false));
-        c.check(*p);
-        ASSERT_EQ(p->unknownFields.size(), c.kept.size());
-        for (size_t i = 0; i < c.kept.size(); ++i) {
-            EXPECT_EQ(p->unknownFields[i].kind, 2) << i;
-            EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].first) << i;
-            EXPECT_EQ(toHex(p->unknownFields[i].bytesValue), normHex(c.kept[i].second)) << i;
-        }
-        if (!c.reencoded.empty()) {
-            EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
-        }
-    }
+    for (const KeptElementsCase& c : cases) expectKeptElements(c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1097,81 +1023,72 @@ TEST(SmartAnalysisJson, ObjectsOfRecords) {
 // JSON reads: lists that are not arrays stay as they were, missing members read as null, and the
 // required check after the read names empty texts only.
 
-struct JsonReadCase {
-    const char* what;
-    Factory blank;
-    const char* json;
-    bool ok;
-    std::string missing;  // when not ok
-    std::function<void(const QVPacket&)> check;
-};
-
 TEST(SmartAnalysisJson, ReadsNonArraysMissingMembersAndRequiredTexts) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"list of plate lists: infos an object",
          built<QVProtoAnprGroupInfos>([](QVProtoAnprGroupInfos& m) { m.infos.resize(1); }),
-         R"({"infos":{"id":"x"}})", true, "",
-         checkAs<QVProtoAnprGroupInfos>([](const auto& m) {
+         parseJson(R"({"infos":{"id":"x"}})"), true, "",
+         checkRecord<QVProtoAnprGroupInfos>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].id, "");
          })},
         {"radar report: datas a number, camera read", fresh<QVProtoAnprRadarReportResult>(),
-         R"({"cameraId":{"deviceId":5,"channelId":1},"datas":7})", true, "",
-         checkAs<QVProtoAnprRadarReportResult>([](const auto& m) {
+         parseJson(R"({"cameraId":{"deviceId":5,"channelId":1},"datas":7})"), true, "",
+         checkRecord<QVProtoAnprRadarReportResult>([](const auto& m) {
              EXPECT_TRUE(m.datas.empty());
              EXPECT_EQ(m.cameraId.deviceId, 5u);
          })},
         {"recognition settings: rois a text, snapOsdSort an object", fresh<QVProtoEndAnprInfo>(),
-         R"({"enable":true,"rois":"x","snapOsdSort":{},"featureIdentification":7})", true, "",
-         checkAs<QVProtoEndAnprInfo>([](const auto& m) {
+         parseJson(R"({"enable":true,"rois":"x","snapOsdSort":{},"featureIdentification":7})"), true, "",
+         checkRecord<QVProtoEndAnprInfo>([](const auto& m) {
              EXPECT_TRUE(m.enable);
              EXPECT_TRUE(m.rois.empty());
              EXPECT_TRUE(m.snapOsdSort.empty());
              EXPECT_EQ(m.featureIdentification, 7u);
          })},
         {"camera plates: plateInfo a number, status read", fresh<QVProtoEndAnprPlateResult>(),
-         R"({"plateInfo":3,"status":-2})", true, "",
-         checkAs<QVProtoEndAnprPlateResult>([](const auto& m) {
+         parseJson(R"({"plateInfo":3,"status":-2})"), true, "",
+         checkRecord<QVProtoEndAnprPlateResult>([](const auto& m) {
              EXPECT_TRUE(m.plateInfo.empty());
              EXPECT_EQ(m.status, -2);
          })},
         {"plate: groupTypeInfo an object leaves the list",
          built<QVProtoPlateInfo>([](QVProtoPlateInfo& m) { m.groupTypeInfo.resize(1); }),
-         R"({"plate":"p","groupTypeInfo":{"groupId":"g"}})", true, "",
-         checkAs<QVProtoPlateInfo>([](const auto& m) {
+         parseJson(R"({"plate":"p","groupTypeInfo":{"groupId":"g"}})"), true, "",
+         checkRecord<QVProtoPlateInfo>([](const auto& m) {
              ASSERT_EQ(m.groupTypeInfo.size(), 1u);
              EXPECT_EQ(m.groupTypeInfo[0].groupId, "");
          })},
         {"plate: groupTypeInfo array appended",
          built<QVProtoPlateInfo>([](QVProtoPlateInfo& m) { m.groupTypeInfo.resize(1); }),
-         R"({"plate":"p","groupTypeInfo":[{"groupId":"g","type":2,"groupName":"n"}]})", true, "",
-         checkAs<QVProtoPlateInfo>([](const auto& m) {
+         parseJson(R"({"plate":"p","groupTypeInfo":[{"groupId":"g","type":2,"groupName":"n"}]})"), true, "",
+         checkRecord<QVProtoPlateInfo>([](const auto& m) {
              ASSERT_EQ(m.groupTypeInfo.size(), 2u);
              EXPECT_EQ(m.groupTypeInfo[1].groupName, "n");
          })},
         {"line rule without detections keeps them",
          built<QVProtoEndVcaLineCross>([](QVProtoEndVcaLineCross& m) { m.detections.resize(2); }),
-         R"({"sensitivity":80})", true, "",
-         checkAs<QVProtoEndVcaLineCross>([](const auto& m) {
+         parseJson(R"({"sensitivity":80})"), true, "",
+         checkRecord<QVProtoEndVcaLineCross>([](const auto& m) {
              EXPECT_EQ(m.detections.size(), 2u);
              EXPECT_EQ(m.sensitivity, 80u);
          })},
         {"camera overlays without infos still read isVMS", fresh<QVProtoModuleCrossPeopleOsdInfos>(),
-         R"({"isVMS":true})", true, "",
-         checkAs<QVProtoModuleCrossPeopleOsdInfos>([](const auto& m) {
+         parseJson(R"({"isVMS":true})"), true, "",
+         checkRecord<QVProtoModuleCrossPeopleOsdInfos>([](const auto& m) {
              EXPECT_TRUE(m.infos.empty());
              EXPECT_TRUE(m.isVMS);
          })},
         {"running infos: cards an object, systems read", fresh<QVProtoKavrinServerRunningInfos>(),
-         R"({"graphicsCardInfos":{},"connectSysInfos":[{"id":"s","masterServerAddr":"m"}]})", true, "",
-         checkAs<QVProtoKavrinServerRunningInfos>([](const auto& m) {
+         parseJson(R"({"graphicsCardInfos":{},"connectSysInfos":[{"id":"s","masterServerAddr":"m"}]})"), true, "",
+         checkRecord<QVProtoKavrinServerRunningInfos>([](const auto& m) {
              EXPECT_TRUE(m.graphicsCardInfos.empty());
              ASSERT_EQ(m.connectSysInfos.size(), 1u);
              EXPECT_EQ(m.connectSysInfos[0].masterServerAddr, "m");
          })},
         {"people group: sources a text, the rest read", fresh<QVProtoGroupPeopleInfo>(),
-         R"({"sourceInfos":"x","maxPeopletEnable":true,"maxPeopleNumber":9,"autoReset":{"hour":3}})", true, "",
-         checkAs<QVProtoGroupPeopleInfo>([](const auto& m) {
+         parseJson(R"({"sourceInfos":"x","maxPeopletEnable":true,"maxPeopleNumber":9,"autoReset":{"hour":3}})"), true, "",
+         checkRecord<QVProtoGroupPeopleInfo>([](const auto& m) {
              EXPECT_TRUE(m.sourceInfos.empty());
              EXPECT_TRUE(m.maxPeopletEnable);
              EXPECT_EQ(m.maxPeopleNumber, 9u);
@@ -1179,72 +1096,51 @@ TEST(SmartAnalysisJson, ReadsNonArraysMissingMembersAndRequiredTexts) {
          })},
         {"group report request: ids appended",
          built<QVProtoGroupPeopleReportRequest>([](QVProtoGroupPeopleReportRequest& m) { m.groupIds = {"a"}; }),
-         R"({"groupIds":["b","c"]})", true, "",
-         checkAs<QVProtoGroupPeopleReportRequest>(
+         parseJson(R"({"groupIds":["b","c"]})"), true, "",
+         checkRecord<QVProtoGroupPeopleReportRequest>(
              [](const auto& m) { EXPECT_EQ(m.groupIds, (std::vector<std::string>{"a", "b", "c"})); })},
-        {"line reports: infos an object", fresh<QVProtoEndVcaCrossPeopleReportResults>(), R"({"infos":{}})", true, "",
-         checkAs<QVProtoEndVcaCrossPeopleReportResults>([](const auto& m) { EXPECT_TRUE(m.infos.empty()); })},
-        {"validity without a mode member", fresh<QVProtoAnprValidTime>(), R"({"startTime":5})", true, "",
-         checkAs<QVProtoAnprValidTime>([](const auto& m) {
+        {"line reports: infos an object", fresh<QVProtoEndVcaCrossPeopleReportResults>(), parseJson(R"({"infos":{}})"), true, "",
+         checkRecord<QVProtoEndVcaCrossPeopleReportResults>([](const auto& m) { EXPECT_TRUE(m.infos.empty()); })},
+        {"validity without a mode member", fresh<QVProtoAnprValidTime>(), parseJson(R"({"startTime":5})"), true, "",
+         checkRecord<QVProtoAnprValidTime>([](const auto& m) {
              EXPECT_EQ(static_cast<int32_t>(m.type), 0);
              EXPECT_EQ(m.startTime, 5u);
          })},
-        {"validity with an unnamed mode", fresh<QVProtoAnprValidTime>(), R"({"type":-5})", true, "",
-         checkAs<QVProtoAnprValidTime>([](const auto& m) { EXPECT_EQ(static_cast<int32_t>(m.type), -5); })},
-        {"crossing line without enable", fresh<QVProtoEndVcaLineCrossDetection>(), R"({"index":3})", true, "", nullptr},
-        {"counting area without index and enable", fresh<QVProtoEndVcaRegionPeopleCountDetection>(), "{}", true, "",
+        {"validity with an unnamed mode", fresh<QVProtoAnprValidTime>(), parseJson(R"({"type":-5})"), true, "",
+         checkRecord<QVProtoAnprValidTime>([](const auto& m) { EXPECT_EQ(static_cast<int32_t>(m.type), -5); })},
+        {"crossing line without enable", fresh<QVProtoEndVcaLineCrossDetection>(), parseJson(R"({"index":3})"), true, "", nullptr},
+        {"counting area without index and enable", fresh<QVProtoEndVcaRegionPeopleCountDetection>(), parseJson("{}"), true, "",
          nullptr},
-        {"event parameter without track", fresh<QVProtoEndVcaEventParam>(), R"({"index":1})", true, "", nullptr},
-        {"alarm event from {}", fresh<QVProtoEndVcaAlarmEvent>(), "{}", true, "", nullptr},
-        {"plate with text only", fresh<QVProtoPlateInfo>(), R"({"plate":"p"})", true, "", nullptr},
-        {"basic info without software kind", fresh<QVProtoKavrinServerBasicInfo>(), R"({"version":"v"})", true, "",
-         checkAs<QVProtoKavrinServerBasicInfo>([](const auto& m) { EXPECT_EQ(m.softwareSystemType, 0u); })},
-        {"compare notice with a nameless group", fresh<QVProtoFaceCompareNotify>(), R"({"groupInfos":[{"id":"g"}]})",
+        {"event parameter without track", fresh<QVProtoEndVcaEventParam>(), parseJson(R"({"index":1})"), true, "", nullptr},
+        {"alarm event from {}", fresh<QVProtoEndVcaAlarmEvent>(), parseJson("{}"), true, "", nullptr},
+        {"plate with text only", fresh<QVProtoPlateInfo>(), parseJson(R"({"plate":"p"})"), true, "", nullptr},
+        {"basic info without software kind", fresh<QVProtoKavrinServerBasicInfo>(), parseJson(R"({"version":"v"})"), true, "",
+         checkRecord<QVProtoKavrinServerBasicInfo>([](const auto& m) { EXPECT_EQ(m.softwareSystemType, 0u); })},
+        {"compare notice with a nameless group", fresh<QVProtoFaceCompareNotify>(), parseJson(R"({"groupInfos":[{"id":"g"}]})"),
          true, "",
-         checkAs<QVProtoFaceCompareNotify>([](const auto& m) { EXPECT_EQ(m.groupInfos.size(), 1u); })},
+         checkRecord<QVProtoFaceCompareNotify>([](const auto& m) { EXPECT_EQ(m.groupInfos.size(), 1u); })},
         {"rule update with an empty group id", fresh<QVProtoAnprGroupRuleUpdate>(),
-         R"({"groupId":"","autoRule":{"rules":["r"]}})", false, "groupId",
-         checkAs<QVProtoAnprGroupRuleUpdate>(
+         parseJson(R"({"groupId":"","autoRule":{"rules":["r"]}})"), false, "groupId",
+         checkRecord<QVProtoAnprGroupRuleUpdate>(
              [](const auto& m) { EXPECT_EQ(m.autoRule.rules, (std::vector<std::string>{"r"})); })},
-        {"server with address only", fresh<QVProtoKavrinServerInfo>(), R"({"address":"a","versionCompatible":true})",
+        {"server with address only", fresh<QVProtoKavrinServerInfo>(), parseJson(R"({"address":"a","versionCompatible":true})"),
          false, "mqId", nullptr},
-        {"feature from {}", fresh<QVProtoFaceFeatureInfo>(), "{}", false, "faceId", nullptr},
-        {"face group without name", fresh<QVProtoFaceGroupInfo>(), R"({"id":"g"})", false, "name", nullptr},
-        {"plate event whose plate is empty", fresh<QVProtoPlateEventInfo>(), R"({"plateInfo":{"plate":""}})", false,
+        {"feature from {}", fresh<QVProtoFaceFeatureInfo>(), parseJson("{}"), false, "faceId", nullptr},
+        {"face group without name", fresh<QVProtoFaceGroupInfo>(), parseJson(R"({"id":"g"})"), false, "name", nullptr},
+        {"plate event whose plate is empty", fresh<QVProtoPlateEventInfo>(), parseJson(R"({"plateInfo":{"plate":""}})"), false,
          "plateInfo->plate", nullptr},
-        {"capacity without group", fresh<QVProtoGroupPeopleCapacityInfo>(), R"({"stayCount":3})", false, "groupId",
-         checkAs<QVProtoGroupPeopleCapacityInfo>([](const auto& m) { EXPECT_EQ(m.stayCount, 3u); })},
-        {"camera plate with an empty plate", fresh<QVProtoEndAnprPlate>(), R"({"country":4})", false, "plate",
+        {"capacity without group", fresh<QVProtoGroupPeopleCapacityInfo>(), parseJson(R"({"stayCount":3})"), false, "groupId",
+         checkRecord<QVProtoGroupPeopleCapacityInfo>([](const auto& m) { EXPECT_EQ(m.stayCount, 3u); })},
+        {"camera plate with an empty plate", fresh<QVProtoEndAnprPlate>(), parseJson(R"({"country":4})"), false, "plate",
          nullptr},
     };
-    for (const JsonReadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        LogCapture cap;
-        EXPECT_EQ(QVPacket::parseFromJson(parseJson(c.json), p.get(), true), c.ok);
-        if (!c.ok) {
-            EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
-        }
-        if (c.check) c.check(*p);
-    }
-}
-
-// A record filled in memory, and a blank one of its type to read the record's JSON into.
-struct RoundTripCase {
-    std::string what;
-    Factory make;
-    Factory blank;
-};
-
-template <class T, class Fill>
-RoundTripCase roundTrip(const std::string& what, Fill fill) {
-    return {what, built<T>(fill), fresh<T>()};
+    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
 }
 
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
 TEST(SmartAnalysisJson, RoundTripsThroughJson) {
-    const RoundTripCase cases[] = {
-        roundTrip<QVProtoPlateInfo>("recognised plate", [](QVProtoPlateInfo& m) {
+    const JsonRoundTripCase cases[] = {
+        jsonRoundTrip<QVProtoPlateInfo>("recognised plate", [](QVProtoPlateInfo& m) {
             m = plate("AB-12");
             m.cameraId = cam(1ull << 40, 3);
             m.captureTime = 1700000000000ull;
@@ -1259,12 +1155,12 @@ TEST(SmartAnalysisJson, RoundTripsThroughJson) {
             m.customFields.infos[0].value = "v";
             m.captureTimeMsec = 999;
         }),
-        roundTrip<QVProtoPlateEventNotifyInfo>("plate notice with images", [](QVProtoPlateEventNotifyInfo& m) {
+        jsonRoundTrip<QVProtoPlateEventNotifyInfo>("plate notice with images", [](QVProtoPlateEventNotifyInfo& m) {
             m.plateInfo = plate("p");
             m.eventid = 1ull << 50;
             m.resourceImg1Data = SharedBuffer(std::string("\x00\xFF\x10", 3));
         }),
-        roundTrip<QVProtoAnprGroupAndPlateInfo>("list with plates", [](QVProtoAnprGroupAndPlateInfo& m) {
+        jsonRoundTrip<QVProtoAnprGroupAndPlateInfo>("list with plates", [](QVProtoAnprGroupAndPlateInfo& m) {
             m.groupInfo.group.validTime.type = static_cast<QVProtoAnprValidTimeType>(3);
             m.groupInfo.group.validTime.schedule.week1 = SharedBuffer(std::string(180, '\xFF'));
             m.groupInfo.autoRule.rules = {"a", "b"};
@@ -1272,7 +1168,7 @@ TEST(SmartAnalysisJson, RoundTripsThroughJson) {
             m.plateInfos.resize(1);
             m.plateInfos[0].plate.groupIds.ids = {"x"};
         }),
-        roundTrip<QVProtoEndAnprInfo>("recognition settings", [](QVProtoEndAnprInfo& m) {
+        jsonRoundTrip<QVProtoEndAnprInfo>("recognition settings", [](QVProtoEndAnprInfo& m) {
             m.rois.resize(1);
             m.rois[0].polygon.postions.resize(2);
             m.rois[0].polygon.postions[1].x = 0.5f;
@@ -1282,7 +1178,7 @@ TEST(SmartAnalysisJson, RoundTripsThroughJson) {
             m.snapOsd.fontSize = 12.5f;
             m.snapOsdSort.resize(1);
         }),
-        roundTrip<QVProtoEndVcaAlarmEvent>("alarm event", [](QVProtoEndVcaAlarmEvent& m) {
+        jsonRoundTrip<QVProtoEndVcaAlarmEvent>("alarm event", [](QVProtoEndVcaAlarmEvent& m) {
             m.frameTime = 1ull << 45;
             m.imageData = SharedBuffer(std::string("jpg"));
             m.alarmType = QVProtoCameraAlarmType_EndVcaLineCrossing;
@@ -1292,7 +1188,7 @@ TEST(SmartAnalysisJson, RoundTripsThroughJson) {
             m.regionPeople[0].param.regionStayObjs.resize(1);
             m.regionPeople[0].param.regionStayObjs[0].stayTime = 9;
         }),
-        roundTrip<QVProtoEndVcaResultInfo>("frame result", [](QVProtoEndVcaResultInfo& m) {
+        jsonRoundTrip<QVProtoEndVcaResultInfo>("frame result", [](QVProtoEndVcaResultInfo& m) {
             m.peopleCount.infos.resize(1);
             m.peopleCount.infos[0].resetNum = 2;
             m.regionPleCount.infos.resize(1);
@@ -1301,33 +1197,33 @@ TEST(SmartAnalysisJson, RoundTripsThroughJson) {
             m.objectInfos[0].alarmInfos.resize(1);
             m.objectInfos[0].alarmInfos[0].eventType = static_cast<QVProtoEndVcaEventType>(-4);
         }),
-        roundTrip<QVProtoEndVcaCrossPeopleCount>("people counting rule", [](QVProtoEndVcaCrossPeopleCount& m) {
+        jsonRoundTrip<QVProtoEndVcaCrossPeopleCount>("people counting rule", [](QVProtoEndVcaCrossPeopleCount& m) {
             m.detections.resize(1);
             m.detections[0].lineLocation.stopY = 1.0f;
             m.detections[0].reset.second = 59;
             m.limitSize.limitMinSize.x = -2;
             m.osd.color = "#FF0000";
         }),
-        roundTrip<QVProtoModuleCrossPeopleOsdInfos>("camera overlays", [](QVProtoModuleCrossPeopleOsdInfos& m) {
+        jsonRoundTrip<QVProtoModuleCrossPeopleOsdInfos>("camera overlays", [](QVProtoModuleCrossPeopleOsdInfos& m) {
             m.infos.resize(1);
             m.infos[0].lineOsdInfo.resize(1);
             m.infos[0].lineOsdInfo[0].in = 4294967295u;
             m.isVMS = true;
         }),
-        roundTrip<QVProtoGroupPeopleUpdateInfo>("group update", [](QVProtoGroupPeopleUpdateInfo& m) {
+        jsonRoundTrip<QVProtoGroupPeopleUpdateInfo>("group update", [](QVProtoGroupPeopleUpdateInfo& m) {
             m.info.sourceInfos.resize(1);
             m.info.sourceInfos[0].sourceType = -1;
             m.info.countOsd.notAllowText2 = "full";
             m.imageData = SharedBuffer(std::string("png"));
         }),
-        roundTrip<QVProtoKavrinServerListInfos>("server list", [](QVProtoKavrinServerListInfos& m) {
+        jsonRoundTrip<QVProtoKavrinServerListInfos>("server list", [](QVProtoKavrinServerListInfos& m) {
             m.infos.resize(1);
             m.infos[0].serverInfo.info.address = "10.0.0.1";
             m.infos[0].serverInfo.info.mqId = "q";
             m.infos[0].graphicsInfos.resize(1);
             m.infos[0].graphicsInfos[0].totalMemorySize = 1ull << 34;
         }),
-        roundTrip<QVProtoFaceCompareNotify>("compare notice", [](QVProtoFaceCompareNotify& m) {
+        jsonRoundTrip<QVProtoFaceCompareNotify>("compare notice", [](QVProtoFaceCompareNotify& m) {
             m.time = 1700000000000ull;
             m.score = 0.75f;
             m.captureImage = SharedBuffer(std::string("\x01\x02", 2));
@@ -1338,28 +1234,20 @@ TEST(SmartAnalysisJson, RoundTripsThroughJson) {
             m.attr.age = 30;
             m.bodyTrackId = "b";
         }),
-        roundTrip<QVProtoFacePersonImportInfos>("person import", [](QVProtoFacePersonImportInfos& m) {
+        jsonRoundTrip<QVProtoFacePersonImportInfos>("person import", [](QVProtoFacePersonImportInfos& m) {
             m.type = static_cast<QVProtoFacePersonImportType>(2);
             m.infos.resize(1);
             m.infos[0].info.gender = -1;
             m.infos[0].imageUpdate.thumbnailImageData = SharedBuffer(std::string("t"));
         }),
-        roundTrip<QVProtoGetFaceFeatureResponse>("feature response", [](QVProtoGetFaceFeatureResponse& m) {
+        jsonRoundTrip<QVProtoGetFaceFeatureResponse>("feature response", [](QVProtoGetFaceFeatureResponse& m) {
             m.results.resize(1);
             m.results[0].info.changedTime = 1ull << 40;
             m.results[0].modelSuccess = true;
             m.interfaceErrCode = -1;
         }),
     };
-    for (const RoundTripCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr original = c.make();
-        const JsonValue json = QVPacket::serializeAsJson(*original);
-        ASSERT_FALSE(json.isNull());
-        const PacketPtr back = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromJson(json, back.get(), false));
-        EXPECT_EQ(hexOf(*back), hexOf(*original));
-    }
+    for (const JsonRoundTripCase& c : cases) expectJsonRoundTrip(c);
 }
 
 // ---------------------------------------------------------------------------------------------
