@@ -26,7 +26,7 @@ using Public::Base::Value;
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Encodings of default records, used as pieces of larger ones.
+// Encodings of default records, used inside larger ones.
 
 const std::string kCamera0 = "08 00 10 00";
 // Seven empty day bitmaps and seven false day flags (28 bytes).
@@ -641,7 +641,7 @@ TEST(SmartAnalysisRequired, RequiredFieldsOnTheWire) {
 // Numbers in the gaps, fields of another wire type and packed lists are kept and written back
 // first; a record of one kind read as its sibling keeps the sibling's fields.
 
-TEST(SmartAnalysisWire, KeepsFieldsOutsideTheTables) {
+TEST(SmartAnalysisWire, KeepsFieldsItDoesNotDeclare) {
     const KeptFieldsCase cases[] = {
         {"plate: numbers 2, 23 and 27 are not declared", fresh<QVProtoPlateInfo>(),
          "10 07 0A 01 70 B8 01 01 1A 04 08 00 10 00 DA 01 00", {{1, 2}, {1, 23}, {2, 27}},
