@@ -41,6 +41,12 @@ const std::string kLoginSystem = "0A 00 12 00 1A 00 22 00 2A 00 30 00 52 00";
 const std::string kLoginOptions = "08 00 10 00 18 00 20 00 28 00";
 const std::string kLoginUser = "0A 00 12 00 1A 00 22 00 42 00 48 00 52 00 58 00 62 00 6A 00 70 00 78 00";
 
+QVProtoViewInfo namedView() {
+    QVProtoViewInfo v;
+    v.viewname = "v";
+    return v;
+}
+
 QVProtoClientLoginUserPassword credentials(const std::string& user, const std::string& password) {
     QVProtoClientLoginUserPassword c;
     c.userName = user;
@@ -232,12 +238,12 @@ std::vector<EncodeCase> encodeCases() {
         enc<QVProtoClientRunInfo_Tour>(
             "running tour: one view under 0A, one camera entry under 12",
             [](QVProtoClientRunInfo_Tour& t) {
-                t.viewInfo.resize(1);
+                t.viewInfo.push_back(namedView());
                 t.nodes.resize(1);
                 t.nodes[0].cameraId = cam(1, 2);
                 t.nodes[0].tourTime = 3;
             },
-            joinHex({nestedHex("0A", QVProtoViewInfo()), "12 08 0A 04 08 01 10 02 10 03"})),
+            joinHex({nestedHex("0A", namedView()), "12 08 0A 04 08 01 10 02 10 03"})),
 
         // Login state and display settings.
         enc<QVProtoClientLoginSystemInfo>("default login system (14 bytes)", kLoginSystem),
