@@ -12,10 +12,11 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoemap.pb.h"
-#include "readcases.h"
+#include "casetables.h"
+#include "logemaptest.h"
 
 using namespace Quorvel::Protocol;
-using namespace ReadCases;
+using namespace LogEmapTest;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -221,7 +222,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoEmapWire, EncodesEveryFieldAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) runEncodeCase(c);
+    expectEncodeCases(encodeCases());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -264,14 +265,14 @@ TEST(QVProtoEmapRequired, MissingFieldTextsAndSerializeFailures) {
         {"edit lock of m with a user without name",
          built<QVProtoEmapLockEditInfo>([](QVProtoEmapLockEditInfo& m) { m.mapId = "m"; }), ""},
     };
-    for (const RequiredCase& c : cases) runRequiredCase(c);
+    for (const RequiredCase& c : cases) expectRequired(c);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Required fields on the wire: every required number must arrive, whatever its kind.
 
 TEST(QVProtoEmapRequired, RequiredFieldsOnTheWire) {
-    const ParseCase cases[] = {
+    const ParseOutcomeCase cases[] = {
         {"size without mode", fresh<QVProtoEmapSize>(), "10 05 18 06", false, "", ""},
         {"size with mode only", fresh<QVProtoEmapSize>(), "08 02", true, "08 02 10 00 18 00", ""},
         {"permission without mode", fresh<QVProtoEmapUserPermission>(), "0A 01 75", false, "", ""},
@@ -307,7 +308,7 @@ TEST(QVProtoEmapRequired, RequiredFieldsOnTheWire) {
         {"edit mode without mapId", fresh<QVProtoEmapEnterOrExitEditInfo>(), "10 01 18 00", false, "", ""},
         {"edit mode with empty mapId", fresh<QVProtoEmapEnterOrExitEditInfo>(), "0A 00", false, "", "mapId"},
     };
-    for (const ParseCase& c : cases) runParseCase(c);
+    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -315,48 +316,51 @@ TEST(QVProtoEmapRequired, RequiredFieldsOnTheWire) {
 // list elements lose nothing after them.
 
 TEST(QVProtoEmapWire, KeepsUndeclaredFields) {
-    const UnknownCase cases[] = {
-        {"map ids: numbers 1 and 2", fresh<QVProtoEmapPortalMap>(), "0A 01 61 10 05 1A 01 62", {{2, 1}, {1, 2}},
-         "0A 01 61 10 05 1A 01 62"},
-        {"blink: packed events (1A)", fresh<QVProtoEmapEventBlink>(), "08 00 10 00 1A 02 01 02", {{2, 3}},
-         "1A 02 01 02 08 00 10 00 22 00"},
+    expectInputCases({
+        {"map ids: numbers 1 and 2", fresh<QVProtoEmapPortalMap>(), "0A 01 61 10 05 1A 01 62", true,
+         "0A 01 61 10 05 1A 01 62", {{2, 1}, {1, 2}}},
+        {"blink: packed events (1A)", fresh<QVProtoEmapEventBlink>(), "08 00 10 00 1A 02 01 02", true,
+         "1A 02 01 02 08 00 10 00 22 00", {{2, 3}}},
         {"camera property: blink as a varint", fresh<QVProtoEmapCameraProperty>(),
-         "40 01 08 00 10 00 18 00 20 00 28 00 30 00 38 00", {{1, 8}}, joinHex({"40 01", kCameraProperty})},
-        {"map entry: number 10", fresh<QVProtoEmapInfo>(), "0A 01 6D 55 01 00 00 00", {{5, 10}},
-         joinHex({"55 01 00 00 00", infoHex("0A 01 6D")})},
-    };
-    for (const UnknownCase& c : cases) runUnknownCase(c);
+         "40 01 08 00 10 00 18 00 20 00 28 00 30 00 38 00", true, joinHex({"40 01", kCameraProperty}), {{1, 8}}},
+        {"map entry: number 10", fresh<QVProtoEmapInfo>(), "0A 01 6D 55 01 00 00 00", true,
+         joinHex({"55 01 00 00 00", infoHex("0A 01 6D")}), {{5, 10}}},
+    });
 }
 
 TEST(QVProtoEmapLists, FailedNestedRecordsLoseNothingAfterThem) {
-    const FailedNestedCase cases[] = {
-        {"map list: an entry without mapId", fresh<QVProtoEmapInfos>(), "0A 02 12 00 0A 03 0A 01 6D", true,
-         {{1, "12 00"}},
-         checkAs<QVProtoEmapInfos>([](const auto& l) {
+    const KeptElementsCase cases[] = {
+        {"map list: an entry without mapId", fresh<QVProtoEmapInfos>(), "0A 02 12 00 0A 03 0A 01 6D", {"12 00"},
+         checkRecord<QVProtoEmapInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].mapId, "m");
          })},
-        {"edit locks: an element without mapId", fresh<QVProtoEmapLockEditInfos>(), "0A 02 10 01 0A 03 0A 01 6D", true,
-         {{1, "10 01"}},
-         checkAs<QVProtoEmapLockEditInfos>([](const auto& l) {
+        {"edit locks: an element without mapId", fresh<QVProtoEmapLockEditInfos>(), "0A 02 10 01 0A 03 0A 01 6D",
+         {"10 01"},
+         checkRecord<QVProtoEmapLockEditInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].mapId, "m");
          })},
         {"update: a camera without camera id, then a preset", fresh<QVProtoEmapDetailUpdate>(),
-         "0A 01 6D 32 02 12 00 5A 03 0A 01 70", true, {{6, "12 00"}},
-         checkAs<QVProtoEmapDetailUpdate>([](const auto& m) {
+         "0A 01 6D 32 02 12 00 5A 03 0A 01 70", {"12 00"},
+         checkRecord<QVProtoEmapDetailUpdate>([](const auto& m) {
              EXPECT_TRUE(m.cameraUpdate.empty());
              ASSERT_EQ(m.presetUpdate.size(), 1u);
              EXPECT_EQ(m.presetUpdate[0].presetId, "p");
-         })},
+         }), "", 6},
         {"placed camera: the camera after a property without field 7", fresh<QVProtoEmapCamera>(),
-         "12 02 08 05 0A 04 08 01 10 02", true, {},
-         checkAs<QVProtoEmapCamera>([](const auto& m) { EXPECT_EQ(m.cameraId.deviceId, 1u); })},
-        {"detail: the cameras after a property without display settings", fresh<QVProtoEmapDetail>(),
-         joinHex({"0A 01 6D 12 00 1A 00 22 1E", kCamera}), false, {},
-         checkAs<QVProtoEmapDetail>([](const auto& m) { EXPECT_EQ(m.cameraIcons.size(), 1u); })},
+         "12 02 08 05 0A 04 08 01 10 02", {},
+         checkRecord<QVProtoEmapCamera>([](const auto& m) { EXPECT_EQ(m.cameraId.deviceId, 1u); })},
     };
-    for (const FailedNestedCase& c : cases) runFailedNestedCase(c);
+    for (const KeptElementsCase& c : cases) expectKeptElements(c);
+}
+
+// A required record that fails fails its holder, yet the fields after it are read.
+TEST(QVProtoEmapLists, FailedRequiredRecordLosesNothingAfterIt) {
+    QVProtoEmapDetail detail;
+    EXPECT_FALSE(QVPacket::parseFromString(hexBytes(joinHex({"0A 01 6D 12 00 1A 00 22 1E", kCamera})), detail, false));
+    EXPECT_EQ(detail.mapId, "m");
+    EXPECT_EQ(detail.cameraIcons.size(), 1u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -449,7 +453,7 @@ TEST(QVProtoEmapJson, TextsOfRecords) {
 TEST(QVProtoEmapJson, ReadsAbsentNumbersListsAndRequiredTexts) {
     const JsonValue property = jsonOf(QVProtoEmapProperty());
     const JsonValue permission = jsonObject({{"userId", text("u")}, {"mode", Value(int32_t(-1))}});
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"size without mode", fresh<QVProtoEmapSize>(), jsonObject({{"width", Value(uint32_t(3))}}), true, "",
          nullptr},
         {"change notice from {}", fresh<QVProtoEmapChangedNotify>(), jsonObject(), true, "", nullptr},
@@ -463,11 +467,11 @@ TEST(QVProtoEmapJson, ReadsAbsentNumbersListsAndRequiredTexts) {
         {"property: permission not an array leaves the list",
          built<QVProtoEmapProperty>([](auto& m) { m.permission.resize(1); }),
          jsonObject({{"permission", text("x")}}), true, "",
-         checkAs<QVProtoEmapProperty>([](const auto& m) { EXPECT_EQ(m.permission.size(), 1u); })},
+         checkRecord<QVProtoEmapProperty>([](const auto& m) { EXPECT_EQ(m.permission.size(), 1u); })},
         {"property: an array appends",
          built<QVProtoEmapProperty>([](auto& m) { m.permission.resize(1); }),
          jsonObject({{"permission", jsonArray({permission})}}), true, "",
-         checkAs<QVProtoEmapProperty>([](const auto& m) {
+         checkRecord<QVProtoEmapProperty>([](const auto& m) {
              ASSERT_EQ(m.permission.size(), 2u);
              EXPECT_EQ(m.permission[1].userId, "u");
              EXPECT_EQ(static_cast<int32_t>(m.permission[1].mode), -1);
@@ -476,7 +480,7 @@ TEST(QVProtoEmapJson, ReadsAbsentNumbersListsAndRequiredTexts) {
          jsonObject({{"eventBlink", jsonObject({{"enable", Value(true)}})},
                      {"eventblink", jsonObject({{"color", text("red")}})}}),
          true, "",
-         checkAs<QVProtoEmapCameraProperty>([](const auto& m) {
+         checkRecord<QVProtoEmapCameraProperty>([](const auto& m) {
              EXPECT_FALSE(m.eventblink.enable);
              EXPECT_EQ(m.eventblink.color, "red");
          })},
@@ -484,20 +488,20 @@ TEST(QVProtoEmapJson, ReadsAbsentNumbersListsAndRequiredTexts) {
          jsonObject({{"appearance", jsonObject({{"fill", Value(true)}})},
                      {"apperance", jsonObject({{"borderColor", text("b")}})}}),
          true, "",
-         checkAs<QVProtoEmapElementsProperty>([](const auto& m) {
+         checkRecord<QVProtoEmapElementsProperty>([](const auto& m) {
              EXPECT_FALSE(m.apperance.fill);
              EXPECT_EQ(m.apperance.borderColor, "b");
          })},
         {"map entry: sortIndex above 32 bits", fresh<QVProtoEmapInfo>(),
          jsonObject({{"mapId", text("m")}, {"sortIndex", Value(uint64_t((1ull << 40) + 1))}}), true, "",
-         checkAs<QVProtoEmapInfo>([](const auto& m) { EXPECT_EQ(m.sortIndex, (1ull << 40) + 1); })},
+         checkRecord<QVProtoEmapInfo>([](const auto& m) { EXPECT_EQ(m.sortIndex, (1ull << 40) + 1); })},
     };
-    for (const JsonReadCase& c : cases) runJsonReadCase(c);
+    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
 }
 
 TEST(QVProtoEmapJson, RoundTripsThroughJson) {
-    const RoundTripCase cases[] = {
-        roundTrip<QVProtoEmapDetail>([](auto& m) {
+    expectJsonRoundTrips({
+        jsonRoundTrip<QVProtoEmapDetail>("map detail with every list", [](auto& m) {
             m.mapId = "m";
             m.modifyInfo.createTime = 1ull << 45;
             m.modifyInfo.lastModifyTime = 4294967295u;
@@ -514,28 +518,27 @@ TEST(QVProtoEmapJson, RoundTripsThroughJson) {
             m.presets.resize(1);
             m.presets[0].property.hotkey = 9;
         }),
-        roundTrip<QVProtoEmapDetailUpdateEx>([](auto& m) {
+        jsonRoundTrip<QVProtoEmapDetailUpdateEx>("update with image bytes and lists", [](auto& m) {
             m.emapDetail.imageUpdate.changed = true;
             m.emapDetail.imageUpdate.imageData.data = SharedBuffer(std::string("\x00\x01\xFE", 3));
             m.emapDetail.elementsImageUpdate.resize(2);
             m.emapDetail.presetDelete.resize(1);
             m.opScreenId = "s";
         }),
-        roundTrip<QVProtoEmapChangedNotify>([](auto& m) {
+        jsonRoundTrip<QVProtoEmapChangedNotify>("change notice with user and negative kind", [](auto& m) {
             m.notifyType = static_cast<QVProtoEmapChangedNotifyType>(-2);
             m.mapInfo.sortIndex = ~0ull;
             m.mapInfo.userPermission.resize(2);
             m.userInfo.username = "u";
             m.sessionId = "s";
         }),
-        roundTrip<QVProtoEmapAddEx>([](auto& m) {
+        jsonRoundTrip<QVProtoEmapAddEx>("new map with a 300-byte thumbnail", [](auto& m) {
             m.addInfo.name = "n";
             m.addInfo.thumbnailData.data = SharedBuffer(std::string(300, '\x7F'));
             m.addInfo.mapSize.width = 4294967295u;
         }),
-        roundTrip<QVProtoEmapPortalMap>([](auto& m) { m.mapIds = {"a", "", "c"}; }),
-    };
-    for (const RoundTripCase& c : cases) runRoundTripCase(c);
+        jsonRoundTrip<QVProtoEmapPortalMap>("map ids with an empty one", [](auto& m) { m.mapIds = {"a", "", "c"}; }),
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

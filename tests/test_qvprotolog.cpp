@@ -15,10 +15,11 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotolog.pb.h"
-#include "readcases.h"
+#include "casetables.h"
+#include "logemaptest.h"
 
 using namespace Quorvel::Protocol;
-using namespace ReadCases;
+using namespace LogEmapTest;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -118,7 +119,8 @@ std::vector<EncodeCase> encodeCases() {
                 m.mqIds = {"q", "w"};
             },
             joinHex({"0A 01 74 12 00 18 00 22 01 75 28 00", lenField("32", kInsertInfo),
-                     "38 00 42 00 4A 01 72 52 01 73 58 00 60 00 68 00 A2 01 06 0A 00 10 00 18 00 AA 01 01 71 AA 01 01 77"})),
+                     "38 00 42 00 4A 01 72 52 01 73 58 00 60 00 68 00 A2 01 06 0A 00 10 00 18 00",
+                     "AA 01 01 71 AA 01 01 77"})),
         enc<QVProtoNotifyToUserAndResource>(
             "envelope writes a notice without topic",
             [](QVProtoNotifyToUserAndResource&) {}, joinHex({lenField("0A", noticeHex("0A 00")), "12 00 1A 00"})),
@@ -283,7 +285,8 @@ std::vector<EncodeCase> encodeCases() {
                 m.fileInfo[1].volumeName = "a";
                 m.fileInfo[1].fileNum = 1;
             },
-            "08 00 10 00 18 00 20 00 28 00 32 00 3A 00 42 00 48 00 52 04 0A 00 10 00 52 05 0A 01 61 10 01 52 04 0A 00 10 00"),
+            "08 00 10 00 18 00 20 00 28 00 32 00 3A 00 42 00 48 00 "
+            "52 04 0A 00 10 00 52 05 0A 01 61 10 01 52 04 0A 00 10 00"),
         enc<QVProtoLogSystemPageQueryRequest>("default system log query (8 bytes)", "08 00 10 00 28 00 30 00"),
         enc<QVProtoLogSystemPageQueryRequest>(
             "system log query: one tag 18 per type, skip records F2 01",
@@ -316,7 +319,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoLogWire, EncodesEveryFieldAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) runEncodeCase(c);
+    expectEncodeCases(encodeCases());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,7 +442,7 @@ TEST(QVProtoLogRequired, MissingFieldTextsAndSerializeFailures) {
          built<QVProtoLogSystemInfos>([](QVProtoLogSystemInfos& m) { m.infos.resize(1); }), ""},
         {"sensor control with an empty sensor", fresh<QVProtoLogUserIotSensorControlDetail>(), ""},
     };
-    for (const RequiredCase& c : cases) runRequiredCase(c);
+    for (const RequiredCase& c : cases) expectRequired(c);
 
     // The notice without topic travels inside both wrappers.
     QVProtoShowNotifyHandler handler;
@@ -456,7 +459,7 @@ TEST(QVProtoLogRequired, MissingFieldTextsAndSerializeFailures) {
 
 TEST(QVProtoLogRequired, RequiredFieldsOnTheWire) {
     const std::string goodCamera = "0A 06 0A 04 08 01 10 02";
-    const ParseCase cases[] = {
+    const ParseOutcomeCase cases[] = {
         {"threshold without value", fresh<QVProtoLogPeopleCountTriggerDetail>(), "08 00 10 00", false, "", ""},
         {"threshold reversed", fresh<QVProtoLogPeopleCountTriggerDetail>(), "18 03 10 02 08 01", true,
          "08 01 10 02 18 03", ""},
@@ -519,7 +522,7 @@ TEST(QVProtoLogRequired, RequiredFieldsOnTheWire) {
         {"tag request without camera", fresh<QVProtoTagUserLogRequest>(), "18 01 22 01 74", false, "", ""},
         {"retention types from nothing", fresh<QVProtoLogUserSysStorageRetentionTimeDetail>(), "", true, "", ""},
     };
-    for (const ParseCase& c : cases) runParseCase(c);
+    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -529,47 +532,46 @@ TEST(QVProtoLogRequired, RequiredFieldsOnTheWire) {
 TEST(QVProtoLogWire, KeepsUndeclaredFields) {
     const std::string login = rawHex(QVProtoUserLoginInfo());
     const std::string tagRequest = joinHex({"0A 0A", kCamera, lenField("12", login), "18 01 22 01 74 28 05 30 06"});
-    const UnknownCase cases[] = {
-        {"source detail: numbers 11 and 12", fresh<QVProtoLogEventSourceDetail>(), "58 01 62 01 78", {{1, 11}, {2, 12}},
-         joinHex({"58 01 62 01 78", kSourceDetail})},
+    expectInputCases({
+        {"source detail: numbers 11 and 12", fresh<QVProtoLogEventSourceDetail>(), "58 01 62 01 78", true,
+         joinHex({"58 01 62 01 78", kSourceDetail}), {{1, 11}, {2, 12}}},
         {"operation: number 9", fresh<QVProtoLogUserDetailInfo>(),
-         "48 05 0A 01 69 10 00 18 00 22 01 63 2A 01 75 30 00 38 00 58 00", {{1, 9}},
+         "48 05 0A 01 69 10 00 18 00 22 01 63 2A 01 75 30 00 38 00 58 00", true,
          joinHex({"48 05 0A 01 69 10 00 18 00 22 01 63 2A 01 75 30 00 38 00 42 00 52 0A", kCamera,
-                  "58 00 62 00 6A 00"})},
-        {"notice: numbers 14 and 19", fresh<QVProtoNotifyToUser>(), "0A 01 74 18 00 70 01 9A 01 00",
-         {{1, 14}, {2, 19}}, joinHex({"70 01 9A 01 00", noticeHex("0A 01 74")})},
-        {"operation query: number 3", fresh<QVProtoLogUserDetailPageQueryRequest>(),
-         "1A 01 78 08 00 10 00 38 00 40 00", {{2, 3}},
-         joinHex({"1A 01 78 08 00 10 00 22 00 38 00 40 00 48 00 50 00 A2 01 0A", kPermissionFilter})},
-        {"event condition: packed events", fresh<QVProtoLogActionQueryCond>(), "0A 02 01 02", {{2, 1}},
-         "0A 02 01 02 1A 02 08 00 22 02 08 00 2A 00"},
-        {"face export: varint field 1", fresh<QVProtoLogUserExportFaceDetail>(), "08 07 10 05", {{1, 1}},
-         "08 07 10 05"},
-        {"access point: varint field 1", fresh<QVProtoLogUserThirdPartySingleAccessInfo>(), "08 01", {{1, 1}},
-         "08 01 12 00 1A 00 20 00 28 00"},
-        {"rule change: numbers 3 and 9", fresh<QVProtoLogUserEventRuleOperateDetail>(), "18 01 4A 01 7A",
-         {{1, 3}, {2, 9}}, "18 01 4A 01 7A 0A 00 10 00 50 00"},
-        {"arming: varint field 3", fresh<QVProtoLogUserEventArmingDetail>(), "18 02", {{1, 3}},
-         "18 02 0A 00 10 00 20 00 28 00 30 00 38 00 42 00"},
+                  "58 00 62 00 6A 00"}),
+         {{1, 9}}},
+        {"notice: numbers 14 and 19", fresh<QVProtoNotifyToUser>(), "0A 01 74 18 00 70 01 9A 01 00", true,
+         joinHex({"70 01 9A 01 00", noticeHex("0A 01 74")}), {{1, 14}, {2, 19}}},
+        {"operation query: number 3", fresh<QVProtoLogUserDetailPageQueryRequest>(), "1A 01 78 08 00 10 00 38 00 40 00",
+         true, joinHex({"1A 01 78 08 00 10 00 22 00 38 00 40 00 48 00 50 00 A2 01 0A", kPermissionFilter}), {{2, 3}}},
+        {"event condition: packed events", fresh<QVProtoLogActionQueryCond>(), "0A 02 01 02", true,
+         "0A 02 01 02 1A 02 08 00 22 02 08 00 2A 00", {{2, 1}}},
+        {"face export: varint field 1", fresh<QVProtoLogUserExportFaceDetail>(), "08 07 10 05", true, "08 07 10 05",
+         {{1, 1}}},
+        {"access point: varint field 1", fresh<QVProtoLogUserThirdPartySingleAccessInfo>(), "08 01", true,
+         "08 01 12 00 1A 00 20 00 28 00", {{1, 1}}},
+        {"rule change: numbers 3 and 9", fresh<QVProtoLogUserEventRuleOperateDetail>(), "18 01 4A 01 7A", true,
+         "18 01 4A 01 7A 0A 00 10 00 50 00", {{1, 3}, {2, 9}}},
+        {"arming: varint field 3", fresh<QVProtoLogUserEventArmingDetail>(), "18 02", true,
+         "18 02 0A 00 10 00 20 00 28 00 30 00 38 00 42 00", {{1, 3}}},
         {"system camera change: numbers 2, 5 and 9", fresh<QVProtoLogSystemCameraChangeDetail>(),
-         "10 01 2A 01 78 4D 01 02 03 04", {{1, 2}, {2, 5}, {5, 9}},
-         "10 01 2A 01 78 4D 01 02 03 04 08 00 50 00 58 00 60 00 6A 00"},
+         "10 01 2A 01 78 4D 01 02 03 04", true, "10 01 2A 01 78 4D 01 02 03 04 08 00 50 00 58 00 60 00 6A 00",
+         {{1, 2}, {2, 5}, {5, 9}}},
         {"system log query: packed types and number 4", fresh<QVProtoLogSystemPageQueryRequest>(),
-         "1A 02 01 02 20 09 08 00 10 00 28 00 30 00", {{2, 3}, {1, 4}}, "1A 02 01 02 20 09 08 00 10 00 28 00 30 00"},
-        {"tag request read as a lock request: tagName kept as number 4", fresh<QVProtoLockUserLogRequest>(),
-         tagRequest, {{2, 4}},
-         joinHex({"22 01 74 0A 0A", kCamera, lenField("12", login), "18 01 28 05 30 06"})},
+         "1A 02 01 02 20 09 08 00 10 00 28 00 30 00", true, "1A 02 01 02 20 09 08 00 10 00 28 00 30 00",
+         {{2, 3}, {1, 4}}},
+        {"tag request read as a lock request: tagName kept as number 4", fresh<QVProtoLockUserLogRequest>(), tagRequest,
+         true, joinHex({"22 01 74 0A 0A", kCamera, lenField("12", login), "18 01 28 05 30 06"}), {{2, 4}}},
         {"lock request read as a tag request: empty tagName", fresh<QVProtoTagUserLogRequest>(),
-         joinHex({"0A 0A", kCamera, lenField("12", login), "18 01 28 05 30 06"}), {}, 
-         joinHex({"0A 0A", kCamera, lenField("12", login), "18 01 22 00 28 05 30 06"})},
+         joinHex({"0A 0A", kCamera, lenField("12", login), "18 01 28 05 30 06"}), true,
+         joinHex({"0A 0A", kCamera, lenField("12", login), "18 01 22 00 28 05 30 06"}), {}},
         {"one-camera analysis setting read from the several-camera form", fresh<QVProtoLogUserAnalysisConfigDetail>(),
-         joinHex({"08 05 12 0A", kCamera}), {{1, 1}, {2, 2}},
-         joinHex({"08 05 12 0A", kCamera, "0A 0A", kCamera, "10 00"})},
+         joinHex({"08 05 12 0A", kCamera}), true, joinHex({"08 05 12 0A", kCamera, "0A 0A", kCamera, "10 00"}),
+         {{1, 1}, {2, 2}}},
         {"several-camera detection setting read from the one-camera form",
-         fresh<QVProtoLogUserAiboxDetectionDetail_v2>(), joinHex({"0A 0A", kCamera, "10 05"}), {{2, 1}, {1, 2}},
-         joinHex({"0A 0A", kCamera, "10 05 08 00"})},
-    };
-    for (const UnknownCase& c : cases) runUnknownCase(c);
+         fresh<QVProtoLogUserAiboxDetectionDetail_v2>(), joinHex({"0A 0A", kCamera, "10 05"}), true,
+         joinHex({"0A 0A", kCamera, "10 05 08 00"}), {{2, 1}, {1, 2}}},
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -578,55 +580,57 @@ TEST(QVProtoLogWire, KeepsUndeclaredFields) {
 
 TEST(QVProtoLogLists, FailedNestedRecordsLoseNothingAfterThem) {
     const std::string session = "0A 01 69 10 00 18 00 22 01 63 2A 01 75 30 00";
-    const FailedNestedCase cases[] = {
+    const KeptElementsCase cases[] = {
         {"sessions: one without its id and role", fresh<QVProtoLogUserSessionInfos>(),
-         joinHex({"0A 02 10 01", lenField("0A", session)}), true, {{1, "10 01"}},
-         checkAs<QVProtoLogUserSessionInfos>([](const auto& l) {
+         joinHex({"0A 02 10 01", lenField("0A", session)}), {"10 01"},
+         checkRecord<QVProtoLogUserSessionInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].id, "i");
              EXPECT_EQ(l.infos[0].userName, "u");
          })},
-        {"log entries: one without action", fresh<QVProtoLogActionInfos>(), "0A 04 08 00 10 00 0A 06 08 05 10 00 18 00", true,
-         {{1, "08 00 10 00"}},
-         checkAs<QVProtoLogActionInfos>([](const auto& l) {
+        {"log entries: one without action", fresh<QVProtoLogActionInfos>(),
+         "0A 04 08 00 10 00 0A 06 08 05 10 00 18 00", {"08 00 10 00"},
+         checkRecord<QVProtoLogActionInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].time, 5u);
          })},
         {"tag requests: one without camera", fresh<QVProtoTagUserLogRequests>(),
-         "0A 02 18 01 0A 08 0A 06 0A 04 08 01 10 02", true, {{1, "18 01"}},
-         checkAs<QVProtoTagUserLogRequests>([](const auto& l) {
+         "0A 02 18 01 0A 08 0A 06 0A 04 08 01 10 02", {"18 01"},
+         checkRecord<QVProtoTagUserLogRequests>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].cameraInfo.id.deviceId, 1u);
          })},
         {"system entries: an empty target is no failure", fresh<QVProtoLogSystemInfos>(),
-         "0A 06 08 00 10 00 1A 00 0A 06 08 01 10 02 1A 00", true, {},
-         checkAs<QVProtoLogSystemInfos>([](const auto& l) {
+         "0A 06 08 00 10 00 1A 00 0A 06 08 01 10 02 1A 00", {},
+         checkRecord<QVProtoLogSystemInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 2u);
              EXPECT_EQ(l.infos[1].time, 1u);
              EXPECT_EQ(static_cast<int32_t>(l.infos[1].type), 2);
          })},
         {"envelope: the cameras after a notice without allUser", fresh<QVProtoNotifyToUserAndResource>(),
-         "0A 03 0A 01 74 12 06 0A 04 08 01 10 02 1A 06 0A 04 0A 00 12 00", true, {},
-         checkAs<QVProtoNotifyToUserAndResource>([](const auto& m) {
+         "0A 03 0A 01 74 12 06 0A 04 08 01 10 02 1A 06 0A 04 0A 00 12 00", {},
+         checkRecord<QVProtoNotifyToUserAndResource>([](const auto& m) {
              ASSERT_EQ(m.cameraIds.ids.size(), 1u);
              EXPECT_EQ(m.cameraIds.ids[0].channelId, 2u);
              EXPECT_EQ(m.sensorIds.ids.size(), 1u);
          })},
         {"source detail: the fields after a stream state without errmsg", fresh<QVProtoLogEventSourceDetail>(),
-         "F2 01 04 08 01 10 01 E8 02 07 FA 01 09 08 01 10 01 1A 01 65 20 00", true, {},
-         checkAs<QVProtoLogEventSourceDetail>([](const auto& m) {
+         "F2 01 04 08 01 10 01 E8 02 07 FA 01 09 08 01 10 01 1A 01 65 20 00", {},
+         checkRecord<QVProtoLogEventSourceDetail>([](const auto& m) {
              EXPECT_EQ(m.anprCongestedCount, 7u);
              EXPECT_TRUE(m.subStreamStatus.needrecord);
              EXPECT_EQ(m.subStreamStatus.errmsg, "e");
          })},
-        {"insertion: the ids after an entry without action", fresh<QVProtoLogActionInsertInfo>(),
-         "12 01 73 0A 04 08 00 10 00 1A 01 74", false, {},
-         checkAs<QVProtoLogActionInsertInfo>([](const auto& m) {
-             EXPECT_EQ(m.sourceId, "s");
-             EXPECT_EQ(m.targetId, "t");
-         })},
     };
-    for (const FailedNestedCase& c : cases) runFailedNestedCase(c);
+    for (const KeptElementsCase& c : cases) expectKeptElements(c);
+}
+
+// A required record that fails fails its holder, yet the fields after it are read.
+TEST(QVProtoLogLists, FailedRequiredRecordLosesNothingAfterIt) {
+    QVProtoLogActionInsertInfo insert;
+    EXPECT_FALSE(QVPacket::parseFromString(hexBytes("12 01 73 0A 04 08 00 10 00 1A 01 74"), insert, false));
+    EXPECT_EQ(insert.sourceId, "s");
+    EXPECT_EQ(insert.targetId, "t");
 }
 
 // Stream states with an empty errmsg are written and read inside a source detail; only on their
@@ -778,18 +782,18 @@ TEST(QVProtoLogJson, TextsOfRecords) {
 }
 
 TEST(QVProtoLogJson, ReadsAbsentNumbersListsAndRequiredTexts) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"archive operation from {}: the enumeration counts as present", fresh<QVProtoLogUserArchiveOpDetail>(),
          jsonObject(), true, "", nullptr},
         {"user change from {}", fresh<QVProtoLogUserModifyUserDetail>(), jsonObject(), true, "", nullptr},
         {"server change with an empty param only", fresh<QVProtoLogUserServerModifyDetail>(),
          jsonObject({{"param", text("")}}), true, "",
-         checkAs<QVProtoLogUserServerModifyDetail>([](const auto& m) { EXPECT_EQ(m.param.size(), 0u); })},
+         checkRecord<QVProtoLogUserServerModifyDetail>([](const auto& m) { EXPECT_EQ(m.param.size(), 0u); })},
         {"hand-over from {}", fresh<QVProtoShowNotifyHandler>(), jsonObject(), true, "", nullptr},
         {"system entry from {}", fresh<QVProtoLogSystemInfo>(), jsonObject(), false, "target", nullptr},
         {"system entry with Base64 detail", fresh<QVProtoLogSystemInfo>(),
          jsonObject({{"target", text("t")}, {"targetDetail", text("YWJj")}}), true, "",
-         checkAs<QVProtoLogSystemInfo>([](const auto& m) {
+         checkRecord<QVProtoLogSystemInfo>([](const auto& m) {
              EXPECT_EQ(m.targetDetail.toStdString(), "abc");
          })},
         {"notice without topic", fresh<QVProtoNotifyToUser>(), jsonObject({{"allUser", Value(true)}}), false, "topic",
@@ -801,36 +805,40 @@ TEST(QVProtoLogJson, ReadsAbsentNumbersListsAndRequiredTexts) {
         {"system log query: types not an array leaves the list",
          built<QVProtoLogSystemPageQueryRequest>([](auto& m) { m.types = {1}; }),
          jsonObject({{"types", Value(int32_t(5))}}), true, "",
-         checkAs<QVProtoLogSystemPageQueryRequest>([](const auto& m) { EXPECT_EQ(m.types, std::vector<int32_t>{1}); })},
+         checkRecord<QVProtoLogSystemPageQueryRequest>([](const auto& m) {
+             EXPECT_EQ(m.types, std::vector<int32_t>{1});
+         })},
         {"system log query: an array appends",
          built<QVProtoLogSystemPageQueryRequest>([](auto& m) { m.types = {1}; }),
          jsonObject({{"types", jsonArray({Value(int32_t(2)), Value(int32_t(-3))})}}), true, "",
-         checkAs<QVProtoLogSystemPageQueryRequest>([](const auto& m) {
+         checkRecord<QVProtoLogSystemPageQueryRequest>([](const auto& m) {
              EXPECT_EQ(m.types, (std::vector<int32_t>{1, 2, -3}));
          })},
         {"tag requests: infos a text", fresh<QVProtoTagUserLogRequests>(), jsonObject({{"infos", text("x")}}), true,
-         "", checkAs<QVProtoTagUserLogRequests>([](const auto& m) { EXPECT_TRUE(m.infos.empty()); })},
+         "", checkRecord<QVProtoTagUserLogRequests>([](const auto& m) { EXPECT_TRUE(m.infos.empty()); })},
         {"notice: id lists append",
          built<QVProtoNotifyToUser>([](auto& m) { m.mqIds = {"a"}; }),
          jsonObject({{"topic", text("t")}, {"mqIds", jsonArray({text("b")})}}), true, "",
-         checkAs<QVProtoNotifyToUser>([](const auto& m) { EXPECT_EQ(m.mqIds, (std::vector<std::string>{"a", "b"})); })},
+         checkRecord<QVProtoNotifyToUser>([](const auto& m) {
+             EXPECT_EQ(m.mqIds, (std::vector<std::string>{"a", "b"}));
+         })},
         {"source detail: misspelled keys only", fresh<QVProtoLogEventSourceDetail>(),
          jsonObject({{"uesrId", text("u")}, {"userId", text("x")}, {"happendStatus", Value(int32_t(-2))},
                      {"happenedStatus", Value(int32_t(9))}}),
          true, "",
-         checkAs<QVProtoLogEventSourceDetail>([](const auto& m) {
+         checkRecord<QVProtoLogEventSourceDetail>([](const auto& m) {
              EXPECT_EQ(m.uesrId, "u");
              EXPECT_EQ(m.happendStatus, -2);
          })},
     };
-    for (const JsonReadCase& c : cases) runJsonReadCase(c);
+    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
 }
 
 // JSON written by a record reads back into the same record: the same wire bytes afterwards.
 TEST(QVProtoLogJson, RoundTripsThroughJson) {
     const std::string anyBytes("\x00\xFF\x10\x80 ok", 7);
-    const RoundTripCase cases[] = {
-        roundTrip<QVProtoLogUserDetailInfo>([&](auto& m) {
+    expectJsonRoundTrips({
+        jsonRoundTrip<QVProtoLogUserDetailInfo>("operation with any detail bytes", [&](auto& m) {
             m.id = "i";
             m.clientIp = "c";
             m.userName = "u";
@@ -840,7 +848,7 @@ TEST(QVProtoLogJson, RoundTripsThroughJson) {
             m.time = 1ull << 40;
             m.cameraInfo = cameraInfo(1ull << 50, 4294967295u);
         }),
-        roundTrip<QVProtoNotifyToUser>([&](auto& m) {
+        jsonRoundTrip<QVProtoNotifyToUser>("notice with body, log entry and lists", [&](auto& m) {
             m.topic = "t";
             m.body = SharedBuffer(anyBytes);
             m.allUser = true;
@@ -850,7 +858,7 @@ TEST(QVProtoLogJson, RoundTripsThroughJson) {
             m.eventInfo.action = -1;
             m.mqIds = {"q"};
         }),
-        roundTrip<QVProtoLogEventSourceDetail>([](auto& m) {
+        jsonRoundTrip<QVProtoLogEventSourceDetail>("source detail with nested records", [](auto& m) {
             m.errCode = -1;
             m.stopTime = ~0ull;
             m.mainStreamStatus.errmsg = "e";
@@ -860,7 +868,7 @@ TEST(QVProtoLogJson, RoundTripsThroughJson) {
             m.anprDetectionGroups[0].type = -1;
             m.groupPeopleDetail.cameraId = cam(3, 4);
         }),
-        roundTrip<QVProtoLogPageQueryRequest>([](auto& m) {
+        jsonRoundTrip<QVProtoLogPageQueryRequest>("log query with conditions and skip records", [](auto& m) {
             m.eventActionQueryCond.events = {1, -1};
             m.eventActionQueryCond.cameraQuery.cameraIds.push_back(cam(5, 6));
             m.userLogQueryCond.type = {2};
@@ -869,24 +877,23 @@ TEST(QVProtoLogJson, RoundTripsThroughJson) {
             m.serverVolumeSkip[0].serverId = "s";
             m.orderby = -1;
         }),
-        roundTrip<QVProtoLogUserEventRuleOperateDetail>([](auto& m) {
+        jsonRoundTrip<QVProtoLogUserEventRuleOperateDetail>("rule change lists", [](auto& m) {
             m.actionSettingChanged.resize(2);
             m.actionSettingChanged[1].operations = {-1, 0, 1};
             m.alarmSettingChanged = {4};
         }),
-        roundTrip<QVProtoLogSystemPicRecycleDetail>([](auto& m) {
+        jsonRoundTrip<QVProtoLogSystemPicRecycleDetail>("picture recycling with volumes", [](auto& m) {
             m.stopTime = 1ull << 63;
             m.fileInfo.resize(2);
             m.fileInfo[0].volumeName = "v";
         }),
-        roundTrip<QVProtoLockUserLogRequests>([](auto& m) {
+        jsonRoundTrip<QVProtoLockUserLogRequests>("lock requests with a login", [](auto& m) {
             m.infos.resize(1);
             m.infos[0].uesrLoginInfo.userinfo.username = "u";
             m.infos[0].uesrLoginInfo.loginTime = 1ull << 33;
             m.infos[0].operation = -2;
         }),
-    };
-    for (const RoundTripCase& c : cases) runRoundTripCase(c);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
