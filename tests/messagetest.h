@@ -284,3 +284,55 @@ struct ReencodeCase {
     std::string input;
     std::string output;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Case helpers shared by the module tests.
+
+// A check of the record a case read into, as the record's own type.
+template <class T, class Check>
+std::function<void(const Quorvel::Protocol::QVPacket&)> checkAs(Check check) {
+    return [check](const Quorvel::Protocol::QVPacket& p) { check(static_cast<const T&>(p)); };
+}
+
+// Input holding numbers the record does not declare, or declares with another wire type.
+struct UnknownCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    std::vector<std::pair<int32_t, int32_t>> kept;  // (kind, fieldNumber) in arrival order
+    std::string reencoded;
+};
+
+// The input parses, keeps those fields in arrival order and writes them back ahead of the known fields.
+inline void expectKeptAndWrittenFirst(const UnknownCase& c) {
+    const PacketPtr p = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
+    ASSERT_EQ(p->unknownFields.size(), c.kept.size());
+    for (size_t i = 0; i < c.kept.size(); ++i) {
+        EXPECT_EQ(p->unknownFields[i].kind, c.kept[i].first) << i;
+        EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].second) << i;
+    }
+    EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+}
+
+// A record filled in memory, and a blank one of its type to read the record's JSON into.
+struct RoundTripCase {
+    std::string what;
+    Factory make;
+    Factory blank;
+};
+
+template <class T, class Fill>
+RoundTripCase roundTrip(const std::string& what, Fill fill) {
+    return {what, built<T>(fill), fresh<T>()};
+}
+
+// JSON written by the record reads back into the blank one, which then writes the same wire bytes.
+inline void expectJsonRoundTrip(const RoundTripCase& c) {
+    const PacketPtr original = c.make();
+    const Public::Base::JsonValue json = Quorvel::Protocol::QVPacket::serializeAsJson(*original);
+    ASSERT_FALSE(json.isNull());
+    const PacketPtr back = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(json, back.get(), false));
+    EXPECT_EQ(hexOf(*back), hexOf(*original));
+}

@@ -54,12 +54,6 @@ QVProtoThirdPartyServiceInfo service(const std::string& name, const std::string&
     return s;
 }
 
-// A check of the record a case read into, as the record's own type.
-template <class T, class Check>
-std::function<void(const QVPacket&)> checkAs(Check check) {
-    return [check](const QVPacket& p) { check(static_cast<const T&>(p)); };
-}
-
 // ---------------------------------------------------------------------------------------------
 // Every type is registered under the hash of its name.
 
@@ -492,14 +486,6 @@ TEST(QVProtoIotRequired, RequiredNumbersOnTheWire) {
 // Fields the records do not declare, fields with another wire type, packed lists, and the
 // two-byte tags that only the gateway record and the operation result read as their own.
 
-struct UnknownCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    std::vector<std::pair<int32_t, int32_t>> kept;  // (kind, fieldNumber) in arrival order
-    std::string reencoded;
-};
-
 TEST(QVProtoIotWire, KeepsUndeclaredFieldsAndReadsTwoByteTags) {
     const UnknownCase cases[] = {
         {"gateway: unused numbers 15, 21, 22, 19 kept; 20, 23, 24 read", fresh<QVProtoIotGatewayInfo>(),
@@ -525,14 +511,7 @@ TEST(QVProtoIotWire, KeepsUndeclaredFieldsAndReadsTwoByteTags) {
     };
     for (const UnknownCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromString(hexBytes(c.input), *p, false));
-        ASSERT_EQ(p->unknownFields.size(), c.kept.size());
-        for (size_t i = 0; i < c.kept.size(); ++i) {
-            EXPECT_EQ(p->unknownFields[i].kind, c.kept[i].first) << i;
-            EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].second) << i;
-        }
-        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+        expectKeptAndWrittenFirst(c);
     }
 
     // The values behind the two-byte tags land in their fields.
@@ -864,18 +843,6 @@ TEST(QVProtoIotJson, ValuesOfListsNumbersAndBytes) {
     }
 }
 
-// A record filled in memory, and a blank one of its type to read the record's JSON into.
-struct RoundTripCase {
-    std::string what;
-    Factory make;
-    Factory blank;
-};
-
-template <class T, class Fill>
-RoundTripCase roundTrip(const std::string& what, Fill fill) {
-    return {what, built<T>(fill), fresh<T>()};
-}
-
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
 TEST(QVProtoIotJson, RoundTripsThroughJson) {
     const RoundTripCase cases[] = {
@@ -962,12 +929,7 @@ TEST(QVProtoIotJson, RoundTripsThroughJson) {
     };
     for (const RoundTripCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const PacketPtr original = c.make();
-        const JsonValue json = QVPacket::serializeAsJson(*original);
-        ASSERT_FALSE(json.isNull());
-        const PacketPtr back = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromJson(json, back.get(), false));
-        EXPECT_EQ(hexOf(*back), hexOf(*original));
+        expectJsonRoundTrip(c);
     }
 }
 
