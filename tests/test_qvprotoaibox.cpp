@@ -349,11 +349,7 @@ std::vector<EncodeCase> encodeCases() {
 TEST(QVProtoAiBoxWire, EncodesAndReadsBack) {
     for (const EncodeCase& c : encodeCases()) {
         SCOPED_TRACE(c.what);
-        const PacketPtr p = c.make();
-        const PacketPtr back = c.blank();
-        ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
-        EXPECT_EQ(QVPacket::serializeBytesLen(*p), QVPacket::serializeAsString(*p).size());
-        EXPECT_TRUE(back->unknownFields.empty());
+        expectEncodesAndReadsBack(c);
     }
 }
 
@@ -479,16 +475,8 @@ TEST(QVProtoAiBoxRequired, AvailabilityRequestNeedsItsCamera) {
 // A nested record that fails to read keeps what arrived of it, a list element that fails is not
 // appended (its bytes are kept), and nothing after either is lost.
 
-struct FailedNestedCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    std::function<void(const QVPacket&)> check;
-    std::string reencoded;  // a failed list element's bytes are kept and written back first
-};
-
 TEST(QVProtoAiBoxLists, FailedElementsLoseNothingAfterThem) {
-    const FailedNestedCase cases[] = {
+    const ReadBackCase cases[] = {
         {"stream status: camera without channel, status still read", fresh<QVProtoAIBoxStreamStatusInfo>(),
          "0A 02 08 05 10 03",
          checkAs<QVProtoAIBoxStreamStatusInfo>([](const auto& m) {
@@ -529,12 +517,9 @@ TEST(QVProtoAiBoxLists, FailedElementsLoseNothingAfterThem) {
          }),
          "0A 0C 0A 00 12 08 0A 04 " + kCamera + " 10 01 0A 03 0A 01 62"},
     };
-    for (const FailedNestedCase& c : cases) {
+    for (const ReadBackCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromString(hexBytes(c.input), *p, false));
-        c.check(*p);
-        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+        expectReadBack(c);
     }
 }
 

@@ -323,11 +323,7 @@ TEST(QVProtoIotWire, EncodesEveryFieldAndReadsBack) {
     };
     for (const EncodeCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const PacketPtr p = c.make();
-        const PacketPtr back = c.blank();
-        ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
-        EXPECT_EQ(QVPacket::serializeBytesLen(*p), QVPacket::serializeAsString(*p).size());
-        EXPECT_TRUE(back->unknownFields.empty());
+        expectEncodesAndReadsBack(c);
     }
 }
 
