@@ -817,6 +817,7 @@ TEST(QVProtoHttpJson, KeysInFieldOrder) {
     EXPECT_EQ(schedule["schedule"].size(), 7u);
     EXPECT_EQ(schedule["schedule"]["week1"]->toString(), "");
     EXPECT_EQ(typeOf(jsonOf(QVProtoHttpDeviceGroup())["resource"]), 5);
+    EXPECT_EQ(typeOf(jsonOf(QVProtoHttpDeviceInfo())["channelInfos"]), 5);
     EXPECT_EQ(typeOf(jsonOf(QVProtoHttpLayout())["nodes"]), 5);
     EXPECT_EQ(typeOf(jsonOf(QVProtoHttpPtzPresets())["presets"]), 5);
     EXPECT_EQ(typeOf(jsonOf(QVProtoHttpServerDetached())["serverIp"]), 5);
