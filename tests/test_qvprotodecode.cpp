@@ -11,6 +11,7 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotodecode.pb.h"
+#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -66,12 +67,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoDecodeWire, EncodesAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr m = c.make();
-        expectWireForm(*m, *c.blank(), c.hex);
-        EXPECT_EQ(QVPacket::serializeBytesLen(*m), hexBytes(c.hex).size());
-    }
+    expectEncodings(encodeCases());
 }
 
 TEST(QVProtoDecodeRequired, ParseNeedsEveryRequiredField) {

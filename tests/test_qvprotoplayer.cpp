@@ -11,6 +11,7 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoplayer.pb.h"
+#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -123,12 +124,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoPlayerWire, EncodesAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr m = c.make();
-        expectWireForm(*m, *c.blank(), c.hex);
-        EXPECT_EQ(QVPacket::serializeBytesLen(*m), hexBytes(c.hex).size());
-    }
+    expectEncodings(encodeCases());
 }
 
 TEST(QVProtoPlayerWire, MarksComeBackListByListAndPackedBlocksAreForeign) {
@@ -362,9 +358,9 @@ TEST(QVProtoPlayerJson, ListsAndRequiredTexts) {
     EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", "QVProtoPlayerPictureMark", "filename")));
 }
 
-// Filled records go to JSON text and back to the same bytes (the hex of these cases is not used).
+// Filled records go to JSON text and back to the same bytes.
 TEST(QVProtoPlayerJson, RoundTripsThroughJson) {
-    const EncodeCase records[] = {
+    const std::vector<EncodeCase> records = {
         enc<QVProtoPlayerCameraRecordInfos>("playback information", [](QVProtoPlayerCameraRecordInfos& m) {
             m.password = "s3cret";
             m.infos.emplace_back();
@@ -399,17 +395,7 @@ TEST(QVProtoPlayerJson, RoundTripsThroughJson) {
             m.infos[0].broken = true;
         }, ""),
     };
-    for (const EncodeCase& c : records) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr original = c.make();
-        const JsonValue json = QVPacket::serializeAsJson(*original);
-        ASSERT_FALSE(json.isNull());
-        JsonValue text;
-        ASSERT_TRUE(JsonValue::parse(json.toStyledString(), text));
-        const PacketPtr back = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromJson(text, back.get(), false));
-        EXPECT_EQ(hexOf(*back), hexOf(*original));
-    }
+    expectJsonTextRoundTrips(records);
 }
 
 }  // namespace

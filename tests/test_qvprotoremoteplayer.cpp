@@ -11,6 +11,7 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoremoteplayer.pb.h"
+#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -226,12 +227,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoRemotePlayerWire, EncodesAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr m = c.make();
-        expectWireForm(*m, *c.blank(), c.hex);
-        EXPECT_EQ(QVPacket::serializeBytesLen(*m), hexBytes(c.hex).size());
-    }
+    expectEncodings(encodeCases());
 }
 
 // Fields 7 to 9 of the envelope and packed runs are foreign: kept and written back first.

@@ -11,6 +11,7 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoresource.pb.h"
+#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -220,12 +221,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoResourceWire, EncodesAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr m = c.make();
-        expectWireForm(*m, *c.blank(), c.hex);
-        EXPECT_EQ(QVPacket::serializeBytesLen(*m), hexBytes(c.hex).size());
-    }
+    expectEncodings(encodeCases());
 }
 
 // Unused numbers are kept and written back first; fields in another order come back in declaration order.
@@ -538,9 +534,9 @@ TEST(QVProtoResourceJson, RequiredChecksAfterTheRead) {
     }
 }
 
-// Filled records go to JSON text and back to the same bytes (the hex of these cases is not used).
+// Filled records go to JSON text and back to the same bytes.
 TEST(QVProtoResourceJson, RoundTripsThroughJson) {
-    const EncodeCase records[] = {
+    const std::vector<EncodeCase> records = {
         enc<QVProtoViewInfos>("views", [](QVProtoViewInfos& m) {
             m.infos.emplace_back();
             m.infos[0].viewId = "1";
@@ -588,17 +584,7 @@ TEST(QVProtoResourceJson, RoundTripsThroughJson) {
             m.type = -1;
         }, ""),
     };
-    for (const EncodeCase& c : records) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr original = c.make();
-        const JsonValue json = QVPacket::serializeAsJson(*original);
-        ASSERT_FALSE(json.isNull());
-        JsonValue text;
-        ASSERT_TRUE(JsonValue::parse(json.toStyledString(), text));
-        const PacketPtr back = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromJson(text, back.get(), false));
-        EXPECT_EQ(hexOf(*back), hexOf(*original));
-    }
+    expectJsonTextRoundTrips(records);
 }
 
 }  // namespace

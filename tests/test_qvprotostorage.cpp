@@ -12,6 +12,7 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotostorage.pb.h"
+#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -451,12 +452,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoStorageWire, EncodesAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr m = c.make();
-        expectWireForm(*m, *c.blank(), c.hex);
-        EXPECT_EQ(QVPacket::serializeBytesLen(*m), hexBytes(c.hex).size());
-    }
+    expectEncodings(encodeCases());
 }
 
 // The reader takes fields in any order; the writer goes back to declaration order, and fields a
@@ -1105,8 +1101,7 @@ TEST(QVProtoStorageJson, RequiredChecksAfterTheRead) {
 
 // Filled records go to JSON and back to the same bytes.
 TEST(QVProtoStorageJson, RoundTripsThroughJson) {
-    // The hex of these cases is not used: only the record and its blank.
-    const EncodeCase records[] = {
+    const std::vector<EncodeCase> records = {
         enc<QVProtoStorageExtendInfos>("QVProtoStorageExtendInfos", [](QVProtoStorageExtendInfos& m) {
             m.infos.emplace_back();
             m.infos[0].cameraId = cam(7, 1);
@@ -1170,17 +1165,7 @@ TEST(QVProtoStorageJson, RoundTripsThroughJson) {
             m.mediainfo.video.width = 1920;
         }, ""),
     };
-    for (const EncodeCase& c : records) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr original = c.make();
-        const JsonValue json = QVPacket::serializeAsJson(*original);
-        ASSERT_FALSE(json.isNull());
-        JsonValue text;
-        ASSERT_TRUE(JsonValue::parse(json.toStyledString(), text));
-        const PacketPtr back = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromJson(text, back.get(), false));
-        EXPECT_EQ(hexOf(*back), hexOf(*original));
-    }
+    expectJsonTextRoundTrips(records);
 }
 
 }  // namespace
