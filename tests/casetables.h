@@ -33,10 +33,7 @@ inline std::string nestedHex(const std::string& tagHex, const Quorvel::Protocol:
 // A check of a record, written against the record's own type.
 using RecordCheck = std::function<void(const Quorvel::Protocol::QVPacket&)>;
 
-template <class T, class Check>
-RecordCheck checkRecord(Check check) {
-    return [check](const Quorvel::Protocol::QVPacket& p) { check(static_cast<const T&>(p)); };
-}
+// checkRecord<T>(check) of messagetest.h makes one.
 
 // Bytes parsed into a fresh record: whether the parse succeeds and, when it does, what the record
 // writes again and which unknown fields it kept.
@@ -81,29 +78,9 @@ inline void expectJsonInputCases(const std::vector<JsonInputCase>& cases) {
     }
 }
 
-// A record filled in memory and a blank one of its type: the JSON of the first read into the
-// second gives the same wire bytes.
-struct JsonRoundTripCase {
-    const char* what;
-    Factory make;
-    Factory blank;
-};
-
-template <class T, class Fill>
-JsonRoundTripCase jsonRoundTrip(const char* what, Fill fill) {
-    return {what, built<T>(fill), fresh<T>()};
-}
-
+// JSON round trips: the rows of messagetest.h (jsonRoundTrip<T>), run as a table.
 inline void expectJsonRoundTrips(const std::vector<JsonRoundTripCase>& cases) {
-    for (const JsonRoundTripCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr original = c.make();
-        const Public::Base::JsonValue json = Quorvel::Protocol::QVPacket::serializeAsJson(*original);
-        ASSERT_FALSE(json.isNull());
-        const PacketPtr back = c.blank();
-        ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(json, back.get(), false));
-        EXPECT_EQ(hexOf(*back), hexOf(*original));
-    }
+    for (const JsonRoundTripCase& c : cases) expectJsonRoundTrip(c);
 }
 
 // Records built in memory write the case's bytes; the bytes read back into a fresh record, which
