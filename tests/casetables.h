@@ -96,3 +96,21 @@ inline void expectEncodeCases(const std::vector<EncodeCase>& cases) {
         EXPECT_TRUE(back->unknownFields.empty());
     }
 }
+
+inline void expectEncodings(const std::vector<EncodeCase>& cases) { expectEncodeCases(cases); }
+
+// Each record goes to JSON text and back into a blank record that writes the same bytes; the
+// cases' hex is not used.
+inline void expectJsonTextRoundTrips(const std::vector<EncodeCase>& cases) {
+    for (const EncodeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const PacketPtr original = c.make();
+        const Public::Base::JsonValue json = Quorvel::Protocol::QVPacket::serializeAsJson(*original);
+        ASSERT_FALSE(json.isNull());
+        Public::Base::JsonValue text;
+        ASSERT_TRUE(Public::Base::JsonValue::parse(json.toStyledString(), text));
+        const PacketPtr back = c.blank();
+        ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(text, back.get(), false));
+        EXPECT_EQ(hexOf(*back), hexOf(*original));
+    }
+}

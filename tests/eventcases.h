@@ -14,11 +14,7 @@
 
 namespace eventcases {
 
-// A check of the record a row read into, as the record's own type.
-template <class T, class Check>
-std::function<void(const Quorvel::Protocol::QVPacket&)> checkAs(Check check) {
-    return [check](const Quorvel::Protocol::QVPacket& p) { check(static_cast<const T&>(p)); };
-}
+// checkAs<T>, RoundTripCase and roundTrip<T> come from messagetest.h.
 
 // JSON read into a blank record: the result, the logged missing-field text when it fails, then a check.
 struct JsonReadCase {
@@ -29,18 +25,6 @@ struct JsonReadCase {
     std::string missing;  // when not ok
     std::function<void(const Quorvel::Protocol::QVPacket&)> check;
 };
-
-// A record filled in memory, and a blank one of its type to read the record's JSON into.
-struct RoundTripCase {
-    std::string what;
-    Factory make;
-    Factory blank;
-};
-
-template <class T, class Fill>
-RoundTripCase roundTrip(const std::string& what, Fill fill) {
-    return {what, built<T>(fill), fresh<T>()};
-}
 
 template <class T>
 RoundTripCase roundTripOf(const std::string& what, const T& record) {
@@ -73,26 +57,10 @@ inline void expectCase(const KeysCase& c) {
 }
 
 inline void expectCase(const JsonReadCase& c) {
-    SCOPED_TRACE(c.what);
-    const PacketPtr p = c.blank();
-    LogCapture cap;
-    EXPECT_EQ(Quorvel::Protocol::QVPacket::parseFromJson(c.json, p.get(), true), c.ok);
-    if (!c.ok) {
-        EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
-    }
-    if (c.check) c.check(*p);
+    expectJsonReadOutcome({c.what.c_str(), c.blank, c.json, c.ok, c.missing, c.check});
 }
 
-// JSON written by a record reads back into the same record: same wire bytes afterwards.
-inline void expectCase(const RoundTripCase& c) {
-    SCOPED_TRACE(c.what);
-    const PacketPtr original = c.make();
-    const Public::Base::JsonValue json = Quorvel::Protocol::QVPacket::serializeAsJson(*original);
-    ASSERT_FALSE(json.isNull());
-    const PacketPtr back = c.blank();
-    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(json, back.get(), false));
-    EXPECT_EQ(hexOf(*back), hexOf(*original));
-}
+inline void expectCase(const RoundTripCase& c) { expectJsonRoundTrip(c); }
 
 template <class Cases>
 void expectCases(const Cases& cases) {

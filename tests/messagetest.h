@@ -244,6 +244,17 @@ inline void expectWireForm(const Quorvel::Protocol::QVPacket& m, Quorvel::Protoc
     EXPECT_EQ(hexOf(back), toHex(bytes));
 }
 
+// The case's record writes its bytes, which read back into a fresh record with nothing left over
+// and give the same bytes again; the size entry point agrees.
+inline void expectEncodesAndReadsBack(const EncodeCase& c) {
+    const PacketPtr p = c.make();
+    const PacketPtr back = c.blank();
+    ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeBytesLen(*p),
+              Quorvel::Protocol::QVPacket::serializeAsString(*p).size());
+    EXPECT_TRUE(back->unknownFields.empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Required fields.
 
@@ -420,4 +431,35 @@ inline void expectJsonRoundTrip(const JsonRoundTripCase& c) {
     const PacketPtr back = c.blank();
     ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(json, back.get(), false));
     EXPECT_EQ(hexOf(*back), hexOf(*original));
+}
+
+// Other names of the rows above, used by some module tests.
+template <class T, class Check>
+std::function<void(const Quorvel::Protocol::QVPacket&)> checkAs(Check check) {
+    return checkRecord<T>(check);
+}
+using UnknownCase = KeptFieldsCase;
+inline void expectKeptAndWrittenFirst(const UnknownCase& c) { expectKeptFields(c); }
+using RoundTripCase = JsonRoundTripCase;
+template <class T, class Fill>
+RoundTripCase roundTrip(const std::string& what, Fill fill) {
+    return jsonRoundTrip<T>(what, fill);
+}
+
+// Bytes read into a fresh record: the read succeeds, the record holds what `check` expects and
+// writes `reencoded` (kept fields first).
+struct ReadBackCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    std::function<void(const Quorvel::Protocol::QVPacket&)> check;
+    std::string reencoded;
+};
+
+inline void expectReadBack(const ReadBackCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
+    if (c.check) c.check(*p);
+    EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
 }
