@@ -89,7 +89,8 @@ TEST(QVServerInfo, Constructors) {
     EXPECT_TRUE(fromNotify.recvaddrs.empty());
 
     QVServerInfo moved = held;
-    moved = std::move(moved);
+    QVServerInfo& same = moved;
+    moved = std::move(same);  // onto itself: kept
     EXPECT_EQ(moved.recvaddrs.size(), 1u);
     QVServerInfo target;
     target = std::move(moved);
