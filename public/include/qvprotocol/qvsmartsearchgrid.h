@@ -18,8 +18,8 @@ struct QVPROTOCOL_API QVSmartSearchGrid {
     static constexpr unsigned char kHeaderMark = 0x1A;
 
     // Kind stamped into the header (low four bits of byte 1); the kinds are the peers' (only 0 is
-    // named here).
-    enum Type { Type_Unknown = 0 };
+    // named here). A fixed underlying type, so that every kind a peer sends is a value of it.
+    enum Type : int { Type_Unknown = 0 };
 
     QVSmartSearchGrid& operator=(const QVSmartSearchGrid&) { return *this; }
     QVSmartSearchGrid& operator=(QVSmartSearchGrid&&) noexcept { return *this; }
