@@ -186,8 +186,7 @@ uint64_t unknownFieldsByteSize(const QVPacket& packet) {
                 size += CodedOutput::VarintSize32(unknownTag(f, 0)) + CodedOutput::VarintSize64(f.varintValue);
                 break;
             case 2:
-                size += CodedOutput::VarintSize32(unknownTag(f, 2)) +
-                        CodedOutput::VarintSize32(static_cast<uint32_t>(f.bytesValue.size())) + f.bytesValue.size();
+                size += CodedOutput::VarintSize32(unknownTag(f, 2)) + lengthDelimitedSize(f.bytesValue.size());
                 break;
             case 5:
                 size += CodedOutput::VarintSize32(unknownTag(f, 5)) + 4;

@@ -1,0 +1,139 @@
+// Hostile sizes and depths: encodings past 32 bits, structures nested past the limit.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "qvprotocol/qvprotocol.h"
+#include "qvprotocol/qvprotostorage.pb.h"
+#include "qvprotocol/qvprotosystem.pb.h"
+#include "testutil.h"
+
+using namespace Quorvel::Protocol;
+using Public::Base::JsonValue;
+using Public::Base::SharedBuffer;
+
+namespace {
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+// One mebibyte shared by every field that holds it, so that huge encodings cost little memory.
+const SharedBuffer& mebibyte() {
+    static const SharedBuffer bytes(std::string(kMiB, 'x'));
+    return bytes;
+}
+
+QVProtoEmailSendRequest embeddedList(size_t count) {
+    QVProtoEmailSendRequest r;
+    r.embeded.resize(count);
+    for (QVProtoEmailEmbeded& e : r.embeded) e.data = mebibyte();
+    return r;
+}
+
+QVProtoEmailSendRequest attachmentList(size_t count) {
+    QVProtoEmailSendRequest r;
+    r.attachments.assign(count, mebibyte());
+    return r;
+}
+
+// A nested record whose list elements each hold the mebibyte two levels further down.
+QVProtoStorageSettingAndSchedule nestedSchedules(size_t count) {
+    QVProtoStorageSettingAndSchedule r;
+    r.schedules.schedule.resize(count);
+    for (QVProtoStorageSchedule& s : r.schedules.schedule) s.schedule.week1 = mebibyte();
+    return r;
+}
+
+QVProtoVMSSystemNotify_v2 serverChain(int levels) {
+    QVProtoVMSSystemNotify_v2 top;
+    top.serverInfo.serverId = "s";
+    QVProtoVMSSystemNotify_v2* node = &top;
+    for (int i = 0; i < levels; ++i) {
+        node->otherServers.emplace_back();
+        node = &node->otherServers.back();
+        node->serverInfo.serverId = "s";
+    }
+    return top;
+}
+
+}  // namespace
+
+// ---- sizes ---------------------------------------------------------------------------------------
+
+TEST(BoundsSizes, EncodingsOfTwoGigabytesOrMoreAreRefusedByEverySerializer) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::function<void(const QVPacket&)>&)> with;
+    };
+    const Case cases[] = {
+        {"4,097 list elements of 1 MiB (wraps past 32 bits)",
+         [](const auto& check) { check(embeddedList(4097)); }},
+        {"4,097 bytes of 1 MiB in a list", [](const auto& check) { check(attachmentList(4097)); }},
+        {"2,049 bytes of 1 MiB (past 2^31, below 2^32)", [](const auto& check) { check(attachmentList(2049)); }},
+        {"a nested record past 4 GiB, kept in the size cache",
+         [](const auto& check) { check(nestedSchedules(4097)); }},
+        {"a nested record of exactly 4 GiB of bytes", [](const auto& check) { check(nestedSchedules(4096)); }},
+    };
+    // A 16 MiB buffer with a guard after it: nothing may be written there.
+    constexpr size_t kBuffer = 16 * kMiB;
+    constexpr size_t kGuard = 4096;
+    std::vector<uint8_t> buffer(kBuffer + kGuard, 0xA5);
+    LogCapture quiet;
+    for (const Case& c : cases) {
+        c.with([&](const QVPacket& packet) {
+            EXPECT_EQ(QVPacket::serializeBytesLen(packet), 0u) << c.what;
+            EXPECT_EQ(QVPacket::serializeAsBuffer(packet, buffer.data(), kBuffer), 0u) << c.what;
+            EXPECT_TRUE(QVPacket::serializeAsBytes(packet).empty()) << c.what;
+            EXPECT_TRUE(QVPacket::serializeAsString(packet).empty()) << c.what;
+            for (size_t i = kBuffer; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xA5) << c.what;
+        });
+    }
+}
+
+TEST(BoundsSizes, LargeSharedEncodingsBelowTheLimitAreWrittenWhole) {
+    // 15 MiB through each shape: the sizes add up without loss and the bytes read back.
+    const QVProtoEmailSendRequest list = embeddedList(15);
+    const QVProtoStorageSettingAndSchedule nested = nestedSchedules(15);
+    for (const QVPacket* packet : {static_cast<const QVPacket*>(&list), static_cast<const QVPacket*>(&nested)}) {
+        const uint64_t size = QVPacket::serializeBytesLen(packet);
+        EXPECT_GT(size, 15 * kMiB);
+        EXPECT_LT(size, 16 * kMiB);
+        const std::string bytes = QVPacket::serializeAsString(packet);
+        EXPECT_EQ(bytes.size(), size);
+    }
+    QVProtoStorageSettingAndSchedule back;
+    ASSERT_TRUE(QVPacket::parseFromString(QVPacket::serializeAsString(nested), back, false));
+    ASSERT_EQ(back.schedules.schedule.size(), 15u);
+    EXPECT_EQ(back.schedules.schedule[14].schedule.week1.toStdString(), mebibyte().toStdString());
+}
+
+// ---- depth ---------------------------------------------------------------------------------------
+
+TEST(BoundsDepth, EncodingRefusesStructuresDeeperThanTheParseLimit) {
+    LogCapture quiet;
+    // 98 levels of servers below the top one: the machine record of the last one's server record
+    // is the hundredth level.
+    const QVProtoVMSSystemNotify_v2 hundred = serverChain(98);
+    const std::string bytes = QVPacket::serializeAsString(hundred);
+    ASSERT_FALSE(bytes.empty());
+    QVProtoVMSSystemNotify_v2 back;
+    EXPECT_TRUE(QVPacket::parseFromString(bytes, back, false));
+    EXPECT_EQ(QVPacket::serializeAsString(back), bytes);
+    EXPECT_FALSE(QVPacket::serializeAsJson(hundred).isNull());
+
+    for (int levels : {99, 5000}) {
+        const QVProtoVMSSystemNotify_v2 deep = serverChain(levels);
+        EXPECT_EQ(QVPacket::serializeBytesLen(deep), 0u) << levels;
+        std::vector<uint8_t> buffer(1 << 20);
+        EXPECT_EQ(QVPacket::serializeAsBuffer(deep, buffer.data(), buffer.size()), 0u) << levels;
+        EXPECT_TRUE(QVPacket::serializeAsString(deep).empty()) << levels;
+        EXPECT_TRUE(QVPacket::serializeAsBytes(deep).empty()) << levels;
+        EXPECT_TRUE(QVPacket::serializeAsJson(deep).isNull()) << levels;
+        const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&deep);
+        ASSERT_NE(handler, nullptr);
+        uint8_t probe[16];
+        EXPECT_EQ(handler->serializeToArray(deep, probe), probe) << levels;
+    }
+}
