@@ -1,4 +1,5 @@
-// Hostile sizes and depths: encodings past 32 bits, structures nested past the limit.
+// Hostile sizes, depths and tags: encodings past 32 bits, structures nested past the limit, tags
+// cut off by the end of the input.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 using namespace Quorvel::Protocol;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
+using Public::Base::SharedBufferArray;
 
 namespace {
 
@@ -135,5 +137,59 @@ TEST(BoundsDepth, EncodingRefusesStructuresDeeperThanTheParseLimit) {
         ASSERT_NE(handler, nullptr);
         uint8_t probe[16];
         EXPECT_EQ(handler->serializeToArray(deep, probe), probe) << levels;
+    }
+}
+
+// ---- tags ----------------------------------------------------------------------------------------
+
+TEST(BoundsTags, CutOrOverlongTagsAreCorrupt) {
+    struct Case {
+        const char* input;
+        bool ok;
+        const char* data;  // the bytes field read, when the parse succeeds
+    };
+    const Case cases[] = {
+        {"0A 01 61 A2", false, ""},                                    // a two-byte tag cut by the end
+        {"0A 01 61 92 80 80 80", false, ""},                           // a five-byte tag cut by the end
+        {"0A 01 61 92 80 80 80 80 00 01 62", false, ""},               // six bytes
+        {"0A 01 61 80 80 80 80 80 80 80 80 80 80 00", false, ""},      // eleven bytes
+        {"0A 01 61 92 80 80 80 00 01 62", true, "a"},                  // five bytes are a tag (field 2)
+        {"0A 01 61 00 0A 01 62", true, "a"},                           // field number 0 ends the loop
+        {"0A 01 61 80 00 0A 01 62", true, "a"},                        // ... also written in two bytes
+        {"0A 01 61 07", true, "a"},                                    // ... whatever its wire type
+        {"0A 01 61", true, "a"},
+    };
+    for (const Case& c : cases) {
+        QVProtoEmailEmbeded e;
+        EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), e, false), c.ok) << c.input;
+        if (c.ok) EXPECT_EQ(e.data.toStdString(), c.data) << c.input;
+    }
+}
+
+TEST(BoundsTags, TagsRunningPastTheirRecordAreCorruptAndSplitTagsAreRead) {
+    struct Case {
+        const char* input;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"32 04 0A 01 61 92 80 80 80 00 01 62", false},  // the element ends inside a tag
+        {"32 04 0A 01 61 A2 00", false},
+        {"32 03 0A 01 61 32 0A 0A 01 62 92 80 80 80 00 01 63", true},  // a five-byte tag inside an element
+        {"32 03 0A 01 61 A0 06 AC 02 32 01 00", true},  // a two-byte tag (field 100) at the top
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = hexBytes(c.input);
+        QVProtoEmailSendRequest whole;
+        EXPECT_EQ(QVPacket::parseFromString(bytes, whole, false), c.ok) << c.input;
+        // The same bytes cut into two pieces at every position read the same.
+        for (size_t cut = 1; cut < bytes.size(); ++cut) {
+            SharedBufferArray array;
+            array.push_back(SharedBuffer(bytes.substr(0, cut)));
+            array.push_back(SharedBuffer(bytes.substr(cut)));
+            QVProtoEmailSendRequest pieces;
+            ASSERT_EQ(QVPacket::parseFromBytesArray(array, 0, bytes.size(), pieces, false), c.ok)
+                << c.input << " cut at " << cut;
+            if (c.ok) EXPECT_EQ(QVPacket::serializeAsString(pieces), QVPacket::serializeAsString(whole));
+        }
     }
 }

@@ -228,6 +228,24 @@ uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* t) {
     return t;
 }
 
+bool readTagSlow(CodedInput* input, uint32_t& tag) {
+    // Up to five bytes, each from the buffer when it holds it, else through the stream.
+    uint32_t value = 0;
+    for (int i = 0; i < 5; ++i) {
+        uint8_t byte;
+        if (!input->ReadRaw(&byte, 1)) {
+            tag = 0;
+            return i == 0;  // nothing more to read is the end; a tag cut short is corrupt
+        }
+        value |= static_cast<uint32_t>(byte & 0x7F) << (7 * i);
+        if (byte < 0x80) {
+            tag = value;
+            return true;
+        }
+    }
+    return false;  // longer than five bytes
+}
+
 ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, CodedInput* input) {
     using google::protobuf::internal::WireFormatLite;
     UnknownField f;

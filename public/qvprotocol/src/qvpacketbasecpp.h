@@ -259,6 +259,30 @@ inline uint8_t* writeRepeatedMessageField(uint32_t n, const std::vector<T>& v, u
 // ---- reads ---------------------------------------------------------------------------------------
 // Every read compares the tag first (WrongType consumes nothing) and stores only a complete value.
 
+bool readTagSlow(CodedInput* input, uint32_t& tag);
+
+// Reads the next tag into `tag`: 0 at the end of the input or of the enclosing record, and for a
+// well-formed tag whose field number is 0. False when the tag runs past that end or is longer than
+// five bytes: the input is corrupt.
+inline bool readTag(CodedInput* input, uint32_t& tag) {
+    const void* data;
+    int available;
+    input->GetDirectBufferPointerInline(&data, &available);
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    if (available >= 2) {
+        if (p[0] < 0x80) {
+            tag = p[0];
+            input->Skip(1);
+            return true;
+        }
+        if (p[1] < 0x80) {
+            tag = (p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7);
+            input->Skip(2);
+            return true;
+        }
+    }
+    return readTagSlow(input, tag);
+}
 
 inline int bytesLeft(CodedInput* input) {
     const int left = input->BytesUntilLimit();
