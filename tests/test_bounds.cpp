@@ -1,5 +1,5 @@
-// Hostile sizes, depths and tags: encodings past 32 bits, structures nested past the limit, tags
-// cut off by the end of the input.
+// Hostile sizes, depths and tags: encodings past 32 bits, structures and JSON values nested past
+// the limits, tags cut off by the end of the input.
 
 #include <gtest/gtest.h>
 
@@ -137,6 +137,34 @@ TEST(BoundsDepth, EncodingRefusesStructuresDeeperThanTheParseLimit) {
         ASSERT_NE(handler, nullptr);
         uint8_t probe[16];
         EXPECT_EQ(handler->serializeToArray(deep, probe), probe) << levels;
+    }
+}
+
+TEST(BoundsDepth, DeepJsonValuesAreRefusedByTheWritersAndFreedWithoutRecursion) {
+    // Arrays and objects alternating, built in code: 1,000 levels are written and read back,
+    // deeper values give an empty text; every one of them is destroyed in the end.
+    for (int levels : {JsonValue::kMaxDepth, JsonValue::kMaxDepth + 1, 100000}) {
+        JsonValue root;
+        JsonValue* node = &root;
+        for (int i = 0; i < levels; ++i) {
+            if (i % 2 == 0) {
+                *node = JsonValue(JsonValue::arrayValue);
+                node = &node->append(JsonValue());
+            } else {
+                node = &(*node)["k"];
+            }
+        }
+        const std::string compact = root.toString();
+        const std::string styled = root.toStyledString();
+        if (levels <= JsonValue::kMaxDepth) {
+            JsonValue back;
+            ASSERT_TRUE(JsonValue::parse(compact, back)) << levels;
+            EXPECT_EQ(back.toString(), compact);
+            EXPECT_FALSE(styled.empty());
+        } else {
+            EXPECT_EQ(compact, "") << levels;
+            EXPECT_EQ(styled, "") << levels;
+        }
     }
 }
 

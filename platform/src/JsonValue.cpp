@@ -179,6 +179,50 @@ struct JsonAccess {
     }
     static bool holdsScalar(const JsonValue& v) { return v.holdsScalar(); }
 
+    static bool holdsChildren(const JsonValue& v) {
+        return (v.type_ == JsonValue::arrayValue && !array(v).empty()) ||
+               (v.type_ == JsonValue::objectValue && !object(v).members.empty());
+    }
+    template <class Visit>
+    static void forEachChild(JsonValue& v, Visit visit) {
+        if (v.type_ == JsonValue::arrayValue)
+            for (JsonValue& e : array(v)) visit(e);
+        else if (v.type_ == JsonValue::objectValue)
+            for (Member& m : object(v).members) visit(m.value);
+    }
+
+    // Destroys a tree without a stack frame per level: the first levels by recursion, deeper
+    // arrays and objects through a list on the heap, each emptied of its containers before it goes.
+    static constexpr int kRecursiveReleaseDepth = 32;
+    static void releaseTree(JsonValue& v, int depth) noexcept {
+        if (holdsChildren(v)) {
+            if (depth >= kRecursiveReleaseDepth) {
+                releaseIteratively(v);
+                return;
+            }
+            forEachChild(v, [depth](JsonValue& child) {
+                if (holdsChildren(child)) releaseTree(child, depth + 1);
+            });
+        }
+        destroy(v);
+    }
+    static void releaseIteratively(JsonValue& root) noexcept {
+        std::vector<JsonValue> pending;
+        pending.emplace_back();
+        relocate(pending.back(), root);
+        while (!pending.empty()) {
+            JsonValue item;
+            relocate(item, pending.back());
+            pending.pop_back();
+            forEachChild(item, [&pending](JsonValue& child) {
+                if (!holdsChildren(child)) return;
+                pending.emplace_back();
+                relocate(pending.back(), child);
+            });
+            destroy(item);
+        }
+    }
+
     static void destroy(JsonValue& v) {
         if (v.holdsScalar())
             scalar(v).~Value();
@@ -245,8 +289,9 @@ struct JsonAccess {
 
     static bool equal(const JsonValue& a, const JsonValue& b);
 
+    // False, with the text unfinished, on arrays and objects nested deeper than kMaxDepth.
     template <class Writer>
-    static void write(Writer& w, const JsonValue& v);
+    static bool write(Writer& w, const JsonValue& v, int depth);
 
     static bool parse(const std::string& text, JsonValue& out);
 };
@@ -304,7 +349,7 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     return *this;
 }
 
-void JsonValue::release() noexcept { JsonAccess::destroy(*this); }
+void JsonValue::release() noexcept { JsonAccess::releaseTree(*this, 0); }
 
 const Value* JsonValue::emptyScalar() {
     static const Value empty;
@@ -419,7 +464,7 @@ bool JsonValue::operator==(const JsonValue& other) const { return JsonAccess::eq
 // ---- text ----------------------------------------------------------------------------------------
 
 template <class Writer>
-void JsonAccess::write(Writer& w, const JsonValue& v) {
+bool JsonAccess::write(Writer& w, const JsonValue& v, int depth) {
     switch (v.type_) {
         case JsonValue::intValue: w.Int64(ValueAccess::int64(scalar(v))); break;
         case JsonValue::uintValue: w.Uint64(ValueAccess::uint64(scalar(v))); break;
@@ -438,24 +483,28 @@ void JsonAccess::write(Writer& w, const JsonValue& v) {
         }
         case JsonValue::booleanValue: w.Bool(ValueAccess::flag(scalar(v))); break;
         case JsonValue::arrayValue: {
+            if (depth >= JsonValue::kMaxDepth) return false;
             const Array& a = array(v);
             w.StartArray();
-            for (const JsonValue& e : a) write(w, e);
+            for (const JsonValue& e : a)
+                if (!write(w, e, depth + 1)) return false;
             w.EndArray(static_cast<rapidjson::SizeType>(a.size()));
             break;
         }
         case JsonValue::objectValue: {
+            if (depth >= JsonValue::kMaxDepth) return false;
             const Object& o = object(v);
             w.StartObject();
             for (const Member& m : o.members) {
                 w.Key(m.key.data(), static_cast<rapidjson::SizeType>(m.key.size()));
-                write(w, m.value);
+                if (!write(w, m.value, depth + 1)) return false;
             }
             w.EndObject(static_cast<rapidjson::SizeType>(o.members.size()));
             break;
         }
         default: w.Null(); break;
     }
+    return true;
 }
 
 namespace {
@@ -510,7 +559,7 @@ constexpr size_t kTextBufferSize = 1024;
 std::string JsonValue::toString() const {
     rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
     TextWriter<rapidjson::Writer<rapidjson::StringBuffer>> writer(buffer);
-    JsonAccess::write(writer, *this);
+    if (!JsonAccess::write(writer, *this, 0)) return std::string();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
@@ -518,7 +567,7 @@ std::string JsonValue::toStyledString() const {
     rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
     TextWriter<rapidjson::PrettyWriter<rapidjson::StringBuffer>> writer(buffer);
     writer.SetIndent(' ', 4);
-    JsonAccess::write(writer, *this);
+    if (!JsonAccess::write(writer, *this, 0)) return std::string();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
