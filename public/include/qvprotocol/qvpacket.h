@@ -170,10 +170,10 @@ struct TypeEntry {
 };
 
 // Handler registered for the structure's typeHash, or null (logged).
-QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet);
+QVPROTOCOL_API QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet);
 
 // Every registered type, in no particular order.
-const std::vector<TypeEntry>& registeredTypes();
+QVPROTOCOL_API const std::vector<TypeEntry>& registeredTypes();
 
 }  // namespace Protocol
 }  // namespace Quorvel
