@@ -407,7 +407,6 @@ ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& 
     if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
     int length;
     if (!readLength(input, length)) return ReadResult::Corrupt;
-    if (list.capacity() == 0) list.reserve(4);  // lists rarely hold one element: skip the first regrowths
     const void* data;
     int available;
     input->GetDirectBufferPointerInline(&data, &available);
