@@ -3,8 +3,10 @@
 // same fields; the start-up check proves it before anything is timed.
 //
 // Every benchmark reports bytes per second (wire bytes for the binary form, the text's own length
-// for JSON) and `allocs`, the heap allocations per operation counted by the replaced operator new
-// and malloc below. After the runs a table gives ours / stock time per message and operation.
+// for JSON), `allocs`, the heap allocations per operation counted by the replaced operator new
+// and malloc below, and `peakKB`, the most heap held at once during one operation beyond what was
+// held before it. After the runs a table gives ours / stock time per message and operation. JSON
+// objects of 65,536 members whose keys collide under a fixed hash are timed beside random keys.
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +15,9 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <map>
+#include <random>
 #include <memory>
 #include <new>
 #include <set>
@@ -40,15 +44,29 @@ std::atomic<uint64_t> allocationCount{0};
 inline void countAllocation() {
     allocationCount.store(allocationCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
 }
+// Heap held now (usable sizes of the live blocks) and the most held since the last reset.
+uint64_t heldBytes = 0;
+uint64_t peakBytes = 0;
+inline void* held(void* p) {
+    if (p != nullptr) {
+        heldBytes += malloc_usable_size(p);
+        if (heldBytes > peakBytes) peakBytes = heldBytes;
+    }
+    return p;
+}
+inline void release(void* p) {
+    if (p != nullptr) heldBytes -= malloc_usable_size(p);
+    __libc_free(p);
+}
 void* allocate(size_t n) {
     countAllocation();
-    void* p = __libc_malloc(n == 0 ? 1 : n);
+    void* p = held(__libc_malloc(n == 0 ? 1 : n));
     if (p == nullptr) throw std::bad_alloc();
     return p;
 }
 void* allocateAligned(size_t n, size_t align) {
     countAllocation();
-    void* p = __libc_memalign(align, n == 0 ? 1 : n);
+    void* p = held(__libc_memalign(align, n == 0 ? 1 : n));
     if (p == nullptr) throw std::bad_alloc();
     return p;
 }
@@ -56,38 +74,52 @@ void* allocateAligned(size_t n, size_t align) {
 
 extern "C" void* malloc(size_t n) {
     countAllocation();
-    return __libc_malloc(n);
+    return held(__libc_malloc(n));
 }
 extern "C" void* calloc(size_t n, size_t size) {
     countAllocation();
-    return __libc_calloc(n, size);
+    return held(__libc_calloc(n, size));
 }
 extern "C" void* realloc(void* p, size_t n) {
     countAllocation();
-    return __libc_realloc(p, n);
+    if (p != nullptr) heldBytes -= malloc_usable_size(p);
+    void* q = __libc_realloc(p, n);
+    if (q == nullptr && p != nullptr && n != 0) return held(p), nullptr;  // the old block stays
+    return held(q);
 }
-extern "C" void free(void* p) { __libc_free(p); }
+extern "C" void free(void* p) { release(p); }
 
 void* operator new(size_t n) { return allocate(n); }
 void* operator new[](size_t n) { return allocate(n); }
 void* operator new(size_t n, const std::nothrow_t&) noexcept {
     countAllocation();
-    return __libc_malloc(n == 0 ? 1 : n);
+    return held(__libc_malloc(n == 0 ? 1 : n));
 }
 void* operator new[](size_t n, const std::nothrow_t&) noexcept {
     countAllocation();
-    return __libc_malloc(n == 0 ? 1 : n);
+    return held(__libc_malloc(n == 0 ? 1 : n));
 }
 void* operator new(size_t n, std::align_val_t a) { return allocateAligned(n, static_cast<size_t>(a)); }
 void* operator new[](size_t n, std::align_val_t a) { return allocateAligned(n, static_cast<size_t>(a)); }
-void operator delete(void* p) noexcept { __libc_free(p); }
-void operator delete[](void* p) noexcept { __libc_free(p); }
-void operator delete(void* p, size_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, size_t) noexcept { __libc_free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete(void* p, size_t, std::align_val_t) noexcept { __libc_free(p); }
-void operator delete[](void* p, size_t, std::align_val_t) noexcept { __libc_free(p); }
+void operator delete(void* p) noexcept { release(p); }
+void operator delete[](void* p) noexcept { release(p); }
+void operator delete(void* p, size_t) noexcept { release(p); }
+void operator delete[](void* p, size_t) noexcept { release(p); }
+void operator delete(void* p, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, std::align_val_t) noexcept { release(p); }
+void operator delete(void* p, size_t, std::align_val_t) noexcept { release(p); }
+void operator delete[](void* p, size_t, std::align_val_t) noexcept { release(p); }
+
+namespace {
+// Runs `body` once and gives the most heap it held at once beyond what was held before, in KB.
+template <class Body>
+double peakKilobytes(Body body) {
+    const uint64_t base = heldBytes;
+    peakBytes = base;
+    body();
+    return static_cast<double>(peakBytes - base) / 1e3;
+}
+}  // namespace
 
 // ---- corpus --------------------------------------------------------------------------------------
 
@@ -95,6 +127,20 @@ namespace {
 
 // Names of the registered benchmarks in registration order, for the table after the runs.
 std::vector<std::string> registered;
+
+// One benchmark with the counters described at the top.
+template <class Body>
+void registerTimed(const std::string& name, size_t bytes, Body body) {
+    benchmark::RegisterBenchmark(name.c_str(), [body, bytes](benchmark::State& state) {
+        const double peak = peakKilobytes(body);
+        const uint64_t before = allocationCount.load(std::memory_order_relaxed);
+        for (auto _ : state) body();
+        const uint64_t allocs = allocationCount.load(std::memory_order_relaxed) - before;
+        state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
+        state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
+        state.counters["peakKB"] = peak;
+    });
+}
 
 namespace Qv = Quorvel::Protocol;
 namespace Stock = QuorvelStock::Protocol;
@@ -295,14 +341,7 @@ struct Case : CaseBase {
     void add(const char* op, const char* side, size_t bytes, Body body) {
         const std::string full = name + "/" + op + "/" + side;
         registered.push_back(full);
-        benchmark::RegisterBenchmark(full.c_str(), [body, bytes](benchmark::State& state) {
-            const uint64_t before = allocationCount.load(std::memory_order_relaxed);
-            for (auto _ : state) body();
-            const uint64_t allocs = allocationCount.load(std::memory_order_relaxed) - before;
-            state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-            state.counters["allocs"] =
-                benchmark::Counter(static_cast<double>(allocs), benchmark::Counter::kAvgIterations);
-        });
+        registerTimed(full, bytes, body);
     }
 
     void registerAll() override {
@@ -370,6 +409,7 @@ public:
         double ns = 0;
         double allocs = 0;
         double bytesPerSecond = 0;
+        double peakKB = 0;
     };
     std::map<std::string, Figures> figures;  // by "message/operation/side"
     std::set<std::string> medians;
@@ -391,6 +431,8 @@ public:
                                                                                             : 1e9);
             const auto a = run.counters.find("allocs");
             if (a != run.counters.end()) f.allocs = a->second.value;
+            const auto k = run.counters.find("peakKB");
+            if (k != run.counters.end()) f.peakKB = k->second.value;
             const auto b = run.counters.find("bytes_per_second");
             if (b != run.counters.end()) f.bytesPerSecond = b->second.value;
             figures[name] = f;
@@ -421,16 +463,82 @@ void printRatios(const RatioReporter& r) {
         if (ours == r.figures.end()) continue;  // filtered out
         const auto stock = r.figures.find(message + "/" + stockOp + "/stock");
         char cell[160];
-        snprintf(cell, sizeof cell, "%.2f µs, %s, %.0f allocs", ours->second.ns / 1e3,
-                 throughput(ours->second.bytesPerSecond).c_str(), ours->second.allocs);
+        snprintf(cell, sizeof cell, "%.2f µs, %s, %.0f allocs, %.1f KB peak", ours->second.ns / 1e3,
+                 throughput(ours->second.bytesPerSecond).c_str(), ours->second.allocs, ours->second.peakKB);
         printf("| %s | %s | %s |", message.c_str(), op.c_str(), cell);
         if (stock == r.figures.end()) {
             printf(" | |\n");
             continue;
         }
-        snprintf(cell, sizeof cell, "%.2f µs, %s, %.0f allocs", stock->second.ns / 1e3,
-                 throughput(stock->second.bytesPerSecond).c_str(), stock->second.allocs);
+        snprintf(cell, sizeof cell, "%.2f µs, %s, %.0f allocs, %.1f KB peak", stock->second.ns / 1e3,
+                 throughput(stock->second.bytesPerSecond).c_str(), stock->second.allocs, stock->second.peakKB);
         printf(" %s%s | %.2f |\n", cell, stockOp != op ? " (text)" : "", ours->second.ns / stock->second.ns);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// 65,536 keys of 64 letters whose FNV-1a hashes agree in their low 18 bits, the index bits of an
+// object of that size under a fixed hash: each 4-letter block is one of two that carry the low
+// bits of the state to the same value (those bits depend on nothing above them).
+std::vector<std::string> collidingKeys() {
+    constexpr uint32_t kMask = (1u << 18) - 1;
+    auto block = [](int i) {
+        return std::string{char('a' + i % 26), char('a' + i / 26 % 26), char('a' + i / 676 % 26), char('a' + i / 17576)};
+    };
+    auto step = [](uint32_t h, const std::string& b) {
+        for (char c : b) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+        return h;
+    };
+    std::vector<std::pair<std::string, std::string>> pairs;
+    uint32_t state = 2166136261u;
+    for (int position = 0; position < 16; ++position) {
+        std::vector<int> seen(kMask + 1, -1);
+        for (int i = 0; i < 26 * 26 * 26 * 26; ++i) {  // more blocks than values: two must meet
+            const uint32_t low = step(state, block(i)) & kMask;
+            if (seen[low] < 0) {
+                seen[low] = i;
+                continue;
+            }
+            pairs.emplace_back(block(seen[low]), block(i));
+            state = step(state, block(i));
+            break;
+        }
+    }
+    std::vector<std::string> keys;
+    for (uint32_t n = 0; n < 65536; ++n) {
+        std::string key;
+        for (int position = 0; position < 16; ++position)
+            key += (n >> position) & 1 ? pairs[position].second : pairs[position].first;
+        keys.push_back(key);
+    }
+    return keys;
+}
+
+std::vector<std::string> randomKeys() {
+    std::mt19937 random(7);
+    std::vector<std::string> keys(65536);
+    for (std::string& key : keys)
+        for (int i = 0; i < 64; ++i) key += static_cast<char>('a' + random() % 26);
+    return keys;
+}
+
+std::string objectText(const std::vector<std::string>& keys) {
+    std::string text = "{";
+    for (const std::string& key : keys) text += (text.size() > 1 ? ",\"" : "\"") + key + "\":0";
+    return text + "}";
+}
+
+// JsonKeys/Parse/<keys>: the text of an object of 65,536 members read into a JsonValue.
+void registerJsonKeys() {
+    for (const auto& [name, keys] : {std::make_pair("colliding", collidingKeys()), std::make_pair("random", randomKeys())}) {
+        auto text = std::make_shared<std::string>(objectText(keys));
+        registerTimed(std::string("JsonKeys/Parse/") + name, text->size(), [text] {
+            Public::Base::JsonValue value;
+            benchmark::DoNotOptimize(Public::Base::JsonValue::parse(*text, value));
+        });
     }
 }
 
@@ -450,6 +558,7 @@ int main(int argc, char** argv) {
     corpus.push_back(std::move(schedule));
     corpus.push_back(std::move(devices));
     for (auto& c : corpus) c->registerAll();
+    registerJsonKeys();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

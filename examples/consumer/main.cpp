@@ -15,7 +15,10 @@ int main() {
 
     QVProtoCameraId back;
     bool ok = QVPacket::parseFromString(wire, back);  // false, with a log line, on bad input
-    std::printf("qvprotocol %s: %zu wire bytes, %s, parsed back: %s\n", QVPROTOCOL_VERSION_STRING, wire.size(),
-                json.toString().c_str(), ok && back.deviceId == 1001 ? "yes" : "no");
-    return ok && back.deviceId == 1001 && back.channelId == 2 ? 0 : 1;
+    // The registry is reachable from outside the library too.
+    const bool registered = !registeredTypes().empty() && getQVPacketOBjectBase(&back) != nullptr;
+    std::printf("qvprotocol %s: %zu wire bytes, %s, parsed back: %s, %zu types\n", QVPROTOCOL_VERSION_STRING,
+                wire.size(), json.toString().c_str(), ok && back.deviceId == 1001 ? "yes" : "no",
+                registeredTypes().size());
+    return ok && registered && back.deviceId == 1001 && back.channelId == 2 ? 0 : 1;
 }

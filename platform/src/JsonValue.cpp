@@ -1,6 +1,8 @@
 #include "Base/JsonValue.h"
 
 #include <atomic>
+#include <chrono>
+#include <random>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -33,10 +35,55 @@ struct Member {
     Member(const char* k, size_t len) : key(k, len) {}
 };
 
-inline uint32_t hashKey(const char* k, size_t len) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < len; ++i) h = (h ^ static_cast<unsigned char>(k[i])) * 16777619u;
-    return h;
+// Member keys come from the text being read, so they may be chosen to collide: the index hashes
+// them with SipHash-1-3 under a key drawn once per process, which no text can aim at.
+struct HashKey {
+    uint64_t k0, k1;
+};
+const HashKey& processHashKey() {
+    static const HashKey key = [] {
+        std::random_device device;
+        HashKey k;
+        k.k0 = (static_cast<uint64_t>(device()) << 32) ^ device();
+        k.k1 = (static_cast<uint64_t>(device()) << 32) ^ device();
+        // Also differs between processes where the device is deterministic.
+        k.k0 ^= static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        k.k1 ^= reinterpret_cast<uintptr_t>(&device);
+        return k;
+    }();
+    return key;
+}
+
+inline uint64_t rotl(uint64_t x, int b) { return (x << b) | (x >> (64 - b)); }
+inline void sipRound(uint64_t& v0, uint64_t& v1, uint64_t& v2, uint64_t& v3) {
+    v0 += v1; v1 = rotl(v1, 13); v1 ^= v0; v0 = rotl(v0, 32);
+    v2 += v3; v3 = rotl(v3, 16); v3 ^= v2;
+    v0 += v3; v3 = rotl(v3, 21); v3 ^= v0;
+    v2 += v1; v1 = rotl(v1, 17); v1 ^= v2; v2 = rotl(v2, 32);
+}
+
+uint64_t hashKey(const char* k, size_t len) {
+    const HashKey& key = processHashKey();
+    uint64_t v0 = key.k0 ^ 0x736f6d6570736575ull, v1 = key.k1 ^ 0x646f72616e646f6dull;
+    uint64_t v2 = key.k0 ^ 0x6c7967656e657261ull, v3 = key.k1 ^ 0x7465646279746573ull;
+    const size_t whole = len & ~size_t(7);
+    for (size_t i = 0; i < whole; i += 8) {
+        uint64_t m;
+        memcpy(&m, k + i, 8);  // little endian
+        v3 ^= m;
+        sipRound(v0, v1, v2, v3);
+        v0 ^= m;
+    }
+    uint64_t last = static_cast<uint64_t>(len) << 56;
+    for (size_t i = whole; i < len; ++i) last |= static_cast<uint64_t>(static_cast<unsigned char>(k[i])) << (8 * (i - whole));
+    v3 ^= last;
+    sipRound(v0, v1, v2, v3);
+    v0 ^= last;
+    v2 ^= 0xff;
+    sipRound(v0, v1, v2, v3);
+    sipRound(v0, v1, v2, v3);
+    sipRound(v0, v1, v2, v3);
+    return v0 ^ v1 ^ v2 ^ v3;
 }
 
 inline bool sameKey(const std::string& key, const char* k, size_t len) {
@@ -72,19 +119,19 @@ struct Object {
 
     // Position of the member under the key, kNotFound when missing. `hashOut` receives the key's
     // hash whenever the index was probed.
-    size_t find(const char* k, size_t len, uint32_t* hashOut = nullptr) const {
+    size_t find(const char* k, size_t len, uint64_t* hashOut = nullptr) const {
         const size_t n = members.size();
         if (n == 0) return kNotFound;
         size_t hint = next.load(std::memory_order_relaxed);
         if (hint >= n) hint = 0;
         if (sameKey(members[hint].key, k, len)) return hit(hint);
         if (slots != nullptr) {
-            const uint32_t hash = hashKey(k, len);
+            const uint64_t hash = hashKey(k, len);
             if (hashOut != nullptr) *hashOut = hash;
             for (size_t pos = hash & mask;; pos = (pos + 1) & mask) {
                 const uint64_t slot = slots[pos];
                 if (slot == 0) return kNotFound;
-                if (static_cast<uint32_t>(slot >> 32) == hash) {
+                if (static_cast<uint32_t>(slot >> 32) == static_cast<uint32_t>(hash >> 32)) {
                     const size_t i = static_cast<uint32_t>(slot) - 1;
                     if (sameKey(members[i].key, k, len)) return hit(i);
                 }
@@ -100,10 +147,10 @@ struct Object {
         return i;
     }
 
-    void place(uint32_t hash, size_t i) {
+    void place(uint64_t hash, size_t i) {
         size_t pos = hash & mask;
         while (slots[pos] != 0) pos = (pos + 1) & mask;
-        slots[pos] = (static_cast<uint64_t>(hash) << 32) | static_cast<uint64_t>(i + 1);
+        slots[pos] = (hash & 0xFFFFFFFF00000000ull) | static_cast<uint64_t>(i + 1);
     }
     void rebuild(size_t n) {
         size_t count = 16;
@@ -116,10 +163,9 @@ struct Object {
 
     // The member under the key, created (null) when missing.
     JsonValue& at(const char* k, size_t len) {
-        uint32_t hash = 0;
+        uint64_t hash = 0;
         const size_t i = find(k, len, &hash);
         if (i != kNotFound) return members[i].value;
-        if (members.capacity() == 0) members.reserve(8);
         members.emplace_back(k, len);
         added(hash);
         return members.back().value;
@@ -128,13 +174,12 @@ struct Object {
     // The null member that receives a parsed value; a repeated key keeps its first position and
     // takes the later value.
     JsonValue& slotFor(const char* k, size_t len) {
-        uint32_t hash = 0;
+        uint64_t hash = 0;
         const size_t i = find(k, len, &hash);
         if (i != kNotFound) {
             members[i].value = JsonValue();
             return members[i].value;
         }
-        if (members.capacity() == 0) members.reserve(8);
         members.emplace_back(k, len);
         added(hash);
         return members.back().value;
@@ -142,7 +187,7 @@ struct Object {
 
     // Indexes the member just appended (whose key hash `find` gave when the index exists) and
     // points the hint past it.
-    void added(uint32_t hash) {
+    void added(uint64_t hash) {
         const size_t n = members.size();
         if (slots == nullptr) {
             if (n >= kIndexedSize) rebuild(n);
@@ -178,6 +223,50 @@ struct JsonAccess {
         return *std::launder(reinterpret_cast<const Object*>(v.storage_));
     }
     static bool holdsScalar(const JsonValue& v) { return v.holdsScalar(); }
+
+    static bool holdsChildren(const JsonValue& v) {
+        return (v.type_ == JsonValue::arrayValue && !array(v).empty()) ||
+               (v.type_ == JsonValue::objectValue && !object(v).members.empty());
+    }
+    template <class Visit>
+    static void forEachChild(JsonValue& v, Visit visit) {
+        if (v.type_ == JsonValue::arrayValue)
+            for (JsonValue& e : array(v)) visit(e);
+        else if (v.type_ == JsonValue::objectValue)
+            for (Member& m : object(v).members) visit(m.value);
+    }
+
+    // Destroys a tree without a stack frame per level: the first levels by recursion, deeper
+    // arrays and objects through a list on the heap, each emptied of its containers before it goes.
+    static constexpr int kRecursiveReleaseDepth = 32;
+    static void releaseTree(JsonValue& v, int depth) noexcept {
+        if (holdsChildren(v)) {
+            if (depth >= kRecursiveReleaseDepth) {
+                releaseIteratively(v);
+                return;
+            }
+            forEachChild(v, [depth](JsonValue& child) {
+                if (holdsChildren(child)) releaseTree(child, depth + 1);
+            });
+        }
+        destroy(v);
+    }
+    static void releaseIteratively(JsonValue& root) noexcept {
+        std::vector<JsonValue> pending;
+        pending.emplace_back();
+        relocate(pending.back(), root);
+        while (!pending.empty()) {
+            JsonValue item;
+            relocate(item, pending.back());
+            pending.pop_back();
+            forEachChild(item, [&pending](JsonValue& child) {
+                if (!holdsChildren(child)) return;
+                pending.emplace_back();
+                relocate(pending.back(), child);
+            });
+            destroy(item);
+        }
+    }
 
     static void destroy(JsonValue& v) {
         if (v.holdsScalar())
@@ -217,7 +306,6 @@ struct JsonAccess {
     static JsonValue& appendTo(JsonValue& v, JsonValue&& element) {
         becomeArray(v);
         Array& a = array(v);
-        if (a.capacity() == 0) a.reserve(4);
         a.push_back(std::move(element));
         return a.back();
     }
@@ -245,8 +333,9 @@ struct JsonAccess {
 
     static bool equal(const JsonValue& a, const JsonValue& b);
 
+    // False, with the text unfinished, on arrays and objects nested deeper than kMaxDepth.
     template <class Writer>
-    static void write(Writer& w, const JsonValue& v);
+    static bool write(Writer& w, const JsonValue& v, int depth);
 
     static bool parse(const std::string& text, JsonValue& out);
 };
@@ -304,7 +393,7 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     return *this;
 }
 
-void JsonValue::release() noexcept { JsonAccess::destroy(*this); }
+void JsonValue::release() noexcept { JsonAccess::releaseTree(*this, 0); }
 
 const Value* JsonValue::emptyScalar() {
     static const Value empty;
@@ -419,7 +508,7 @@ bool JsonValue::operator==(const JsonValue& other) const { return JsonAccess::eq
 // ---- text ----------------------------------------------------------------------------------------
 
 template <class Writer>
-void JsonAccess::write(Writer& w, const JsonValue& v) {
+bool JsonAccess::write(Writer& w, const JsonValue& v, int depth) {
     switch (v.type_) {
         case JsonValue::intValue: w.Int64(ValueAccess::int64(scalar(v))); break;
         case JsonValue::uintValue: w.Uint64(ValueAccess::uint64(scalar(v))); break;
@@ -438,24 +527,28 @@ void JsonAccess::write(Writer& w, const JsonValue& v) {
         }
         case JsonValue::booleanValue: w.Bool(ValueAccess::flag(scalar(v))); break;
         case JsonValue::arrayValue: {
+            if (depth >= JsonValue::kMaxDepth) return false;
             const Array& a = array(v);
             w.StartArray();
-            for (const JsonValue& e : a) write(w, e);
+            for (const JsonValue& e : a)
+                if (!write(w, e, depth + 1)) return false;
             w.EndArray(static_cast<rapidjson::SizeType>(a.size()));
             break;
         }
         case JsonValue::objectValue: {
+            if (depth >= JsonValue::kMaxDepth) return false;
             const Object& o = object(v);
             w.StartObject();
             for (const Member& m : o.members) {
                 w.Key(m.key.data(), static_cast<rapidjson::SizeType>(m.key.size()));
-                write(w, m.value);
+                if (!write(w, m.value, depth + 1)) return false;
             }
             w.EndObject(static_cast<rapidjson::SizeType>(o.members.size()));
             break;
         }
         default: w.Null(); break;
     }
+    return true;
 }
 
 namespace {
@@ -510,7 +603,7 @@ constexpr size_t kTextBufferSize = 1024;
 std::string JsonValue::toString() const {
     rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
     TextWriter<rapidjson::Writer<rapidjson::StringBuffer>> writer(buffer);
-    JsonAccess::write(writer, *this);
+    if (!JsonAccess::write(writer, *this, 0)) return std::string();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
@@ -518,7 +611,7 @@ std::string JsonValue::toStyledString() const {
     rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
     TextWriter<rapidjson::PrettyWriter<rapidjson::StringBuffer>> writer(buffer);
     writer.SetIndent(' ', 4);
-    JsonAccess::write(writer, *this);
+    if (!JsonAccess::write(writer, *this, 0)) return std::string();
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
@@ -547,8 +640,7 @@ struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder
         JsonValue& parent = *open.back();
         if (parent.type() == JsonValue::arrayValue) {
             Array& a = JsonAccess::array(parent);
-            if (a.capacity() == 0) a.reserve(4);
-            a.emplace_back();
+                a.emplace_back();
             return a.back();
         }
         return *member;

@@ -427,8 +427,8 @@ private:
         snprintf(req, sizeof req, "0x%" PRIx64 "ULL", required);
         o << "ParseStatus " << H << "::readFrom(" << T << "& p, CodedInput* input) {\n"
           << "    uint64_t pending = " << req << ";\n    for (;;) {\n"
-          << "        const uint32_t tag = input->ReadTagWithCutoffNoLastTag(" << (maxNumber > 15 ? 16383 : 127)
-          << ").first;\n        ReadResult r;\n        switch (tag >> 3) {\n"
+          << "        uint32_t tag;\n        if (!readTag(input, tag)) return ParseStatus::Corrupt;\n"
+          << "        ReadResult r;\n        switch (tag >> 3) {\n"
           << "            case 0:\n                return parseEnd(pending);\n";
         for (size_t i = 0; i < fields.size(); ++i) {
             o << "            case " << fields[i].n << ":\n";

@@ -91,6 +91,7 @@ public:
     std::vector<std::string> memberNames() const;
 
     // Compact JSON text; toStyledString indents. A double that is not finite is written as null.
+    // A value with arrays or objects nested deeper than kMaxDepth gives an empty text.
     std::string toString() const;
     std::string toStyledString() const;
 

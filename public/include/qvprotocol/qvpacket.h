@@ -91,8 +91,19 @@ public:
         if (count_ == capacity_) grow();
         return count_++;
     }
-    void set(size_t slot, uint32_t size) { data_[slot] = size; }
+    // A size past 32 bits is kept as the largest 32-bit value: such an encoding is refused anyway.
+    void set(size_t slot, uint64_t size) {
+        data_[slot] = size < UINT32_MAX ? static_cast<uint32_t>(size) : UINT32_MAX;
+    }
     uint32_t next() { return data_[read_++]; }
+
+    // Nesting level of the record being sized: false, and no level taken, past `limit`.
+    bool enter(int limit) {
+        if (depth_ >= limit) return false;
+        ++depth_;
+        return true;
+    }
+    void leave() { --depth_; }
 
 private:
     void grow();
@@ -102,6 +113,7 @@ private:
     size_t count_ = 0;
     size_t capacity_ = 64;
     size_t read_ = 0;
+    int depth_ = 0;
 };
 
 // Base of every handler. A handler holds no state: one shared instance serves every structure of its type.
@@ -158,10 +170,10 @@ struct TypeEntry {
 };
 
 // Handler registered for the structure's typeHash, or null (logged).
-QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet);
+QVPROTOCOL_API QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet);
 
 // Every registered type, in no particular order.
-const std::vector<TypeEntry>& registeredTypes();
+QVPROTOCOL_API const std::vector<TypeEntry>& registeredTypes();
 
 }  // namespace Protocol
 }  // namespace Quorvel

@@ -186,8 +186,7 @@ uint64_t unknownFieldsByteSize(const QVPacket& packet) {
                 size += CodedOutput::VarintSize32(unknownTag(f, 0)) + CodedOutput::VarintSize64(f.varintValue);
                 break;
             case 2:
-                size += CodedOutput::VarintSize32(unknownTag(f, 2)) +
-                        CodedOutput::VarintSize32(static_cast<uint32_t>(f.bytesValue.size())) + f.bytesValue.size();
+                size += CodedOutput::VarintSize32(unknownTag(f, 2)) + lengthDelimitedSize(f.bytesValue.size());
                 break;
             case 5:
                 size += CodedOutput::VarintSize32(unknownTag(f, 5)) + 4;
@@ -227,6 +226,24 @@ uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* t) {
         }
     }
     return t;
+}
+
+bool readTagSlow(CodedInput* input, uint32_t& tag) {
+    // Up to five bytes, each from the buffer when it holds it, else through the stream.
+    uint32_t value = 0;
+    for (int i = 0; i < 5; ++i) {
+        uint8_t byte;
+        if (!input->ReadRaw(&byte, 1)) {
+            tag = 0;
+            return i == 0;  // nothing more to read is the end; a tag cut short is corrupt
+        }
+        value |= static_cast<uint32_t>(byte & 0x7F) << (7 * i);
+        if (byte < 0x80) {
+            tag = value;
+            return true;
+        }
+    }
+    return false;  // longer than five bytes
 }
 
 ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, CodedInput* input) {

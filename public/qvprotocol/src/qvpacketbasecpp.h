@@ -62,9 +62,16 @@ inline ParseStatus parseEnd(uint64_t pendingRequired) {
 
 // ---- sizes ---------------------------------------------------------------------------------------
 
+// Sizes are 64-bit and never wrap: a length-delimited part counts as at most kSizeTooLarge bytes,
+// which is past every size that can be written (the entry points refuse 2^31 bytes or more). No
+// structure that fits in memory holds enough such parts to wrap the sum.
+constexpr uint64_t kSizeTooLarge = uint64_t(1) << 32;
+inline uint64_t cappedSize(uint64_t size) { return size < kSizeTooLarge ? size : kSizeTooLarge; }
+
 inline uint32_t tagSize(uint32_t number) { return CodedOutput::VarintSize32(number << 3); }
-inline uint32_t lengthDelimitedSize(uint64_t length) {
-    return CodedOutput::VarintSize32(static_cast<uint32_t>(length)) + static_cast<uint32_t>(length);
+inline uint64_t lengthDelimitedSize(uint64_t length) {
+    length = cappedSize(length);
+    return CodedOutput::VarintSize64(length) + length;
 }
 
 template <class T>
@@ -93,12 +100,23 @@ inline uint64_t packetByteSize(const T& record, SizeCache* cache) {
     return (record.unknownFields.empty() ? 0 : unknownFieldsByteSize(record)) + T::Handler::sizeOf(record, cache);
 }
 
+// A nested record deeper than kMaxNestingDepth is not sized: it counts as too large, so that the
+// encoding is refused without walking further down.
 template <class T>
 inline uint64_t messageFieldByteSize(uint32_t n, const T& record, SizeCache* cache) {
-    size_t slot = 0;
-    if (cache != nullptr) slot = cache->reserveSlot();
-    const uint64_t size = packetByteSize(record, cache);
-    if (cache != nullptr) cache->set(slot, static_cast<uint32_t>(size));
+    uint64_t size;
+    if (cache != nullptr) {
+        const size_t slot = cache->reserveSlot();
+        if (cache->enter(kMaxNestingDepth)) {
+            size = cappedSize(packetByteSize(record, cache));
+            cache->leave();
+        } else {
+            size = kSizeTooLarge;
+        }
+        cache->set(slot, size);
+    } else {
+        size = packetByteSize(record, nullptr);
+    }
     return tagSize(n) + lengthDelimitedSize(size);
 }
 
@@ -241,6 +259,31 @@ inline uint8_t* writeRepeatedMessageField(uint32_t n, const std::vector<T>& v, u
 // ---- reads ---------------------------------------------------------------------------------------
 // Every read compares the tag first (WrongType consumes nothing) and stores only a complete value.
 
+bool readTagSlow(CodedInput* input, uint32_t& tag);
+
+// Reads the next tag into `tag`: 0 at the end of the input or of the enclosing record, and for a
+// well-formed tag whose field number is 0. False when the tag runs past that end or is longer than
+// five bytes: the input is corrupt.
+inline bool readTag(CodedInput* input, uint32_t& tag) {
+    const void* data;
+    int available;
+    input->GetDirectBufferPointerInline(&data, &available);
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    if (available >= 2) {
+        if (p[0] < 0x80) {
+            tag = p[0];
+            input->Skip(1);
+            return true;
+        }
+        if (p[1] < 0x80) {
+            tag = (p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7);
+            input->Skip(2);
+            return true;
+        }
+    }
+    return readTagSlow(input, tag);
+}
+
 inline int bytesLeft(CodedInput* input) {
     const int left = input->BytesUntilLimit();
     return left < 0 ? INT_MAX : left;
@@ -364,7 +407,6 @@ ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& 
     if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
     int length;
     if (!readLength(input, length)) return ReadResult::Corrupt;
-    if (list.capacity() == 0) list.reserve(4);  // lists rarely hold one element: skip the first regrowths
     const void* data;
     int available;
     input->GetDirectBufferPointerInline(&data, &available);
@@ -574,10 +616,13 @@ inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, i
 
 #define QVPROTOCOL_DEFINE_HANDLER_SLOTS(Handler, Type)                                                      \
     uint32_t Handler::byteSize(const QVPacket& p) const {                                                   \
-        return static_cast<uint32_t>(sizeOf(static_cast<const Type&>(p), nullptr));                         \
+        SizeCache cache;                                                                                    \
+        return static_cast<uint32_t>(cappedSize(sizeOf(static_cast<const Type&>(p), &cache)));              \
     }                                                                                                       \
     uint8_t* Handler::serializeToArray(const QVPacket& p, uint8_t* target) const {                          \
-        return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), nullptr);                \
+        SizeCache cache;                                                                                    \
+        if (sizeOf(static_cast<const Type&>(p), &cache) >= kSizeTooLarge) return target;                    \
+        return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), &cache);                 \
     }                                                                                                       \
     bool Handler::parseFromCodedStream(QVPacket& p, google::protobuf::io::CodedInputStream* input) const {  \
         return readFrom(static_cast<Type&>(p), input) == ParseStatus::Ok;                                   \
