@@ -441,6 +441,39 @@ TEST_F(EventTexts, TranslatorSeesEachFixedTextInOrder) {
         {701, [] { return rec<QVProtoEventIotDoorSensorDetail>([](auto& d) { d.type = 9; }); }, "", {}},
         {1000, [] { return std::make_shared<QVProtoEventHttpEventDetail>(); }, "<Source>(-);<Caption>(-);<Description>(-)",
          {"Source", "Caption", "Description"}},
+        {114, [] { return rec<QVProtoEventCrossLineDetail>([](auto& d) { d.alarmDetail = makeAlarm(0, 1); d.lineNo = 2; }); },
+         "#<Line>2, <object type>(<Human>), <detected by camera.>", {"Line", "detected by camera.", "object type", "Human"}},
+        {117, [] { return std::make_shared<QVProtoEventAlarmDetail>(makeAlarm(0, 1)); }, "#<Region>1,<Detected by camera.>",
+         {"Region", "Detected by camera."}},
+        {227, [] { return rec<QVProtoEventAnprRetrogradeDetail>([](auto& d) { d.anprDetail = anpr(3); d.direction = 1; }); },
+         kMarks + "[AB123], #<Retrograde Direction>(<Approach>), #<Region>3, <detected by camera.>",
+         {"Approach", "Retrograde Direction", "Region", "detected by camera."}},
+        {223, [] { return rec<QVProtoEventAnprVehilcleDetail>([](auto& d) { d.anprDetail = anpr(1, 3); }); },
+         kMarks + "[AB123], #, #<Region>1, <detected by Carmen Go.>", {"Region", "detected by Carmen Go."}},
+        {300, [] { return rec<QVProtoEventVideoLossDetail>([](auto& d) { d.minDuration = 1; }); },
+         "<Video Loss>(<Trigger Condition>:1 <second(s)>), <detected by Acme.>",
+         {"Video Loss", "Trigger Condition", "second(s)", "detected by %1."}},
+        {500, [] { return rec<QVProtoEventRecordFailureDetail>([](auto& d) { d.subStreamStatus.errcode = 1; }); },
+         "[<Secondary Stream>]:<Recording failed on server \"()\".>",
+         {"Secondary Stream", "Recording failed on server \"%1\"."}},
+        {820, [] { return std::make_shared<QVProtoAlboxFaceCompareDetail>(); }, "<Stranger>, <detected by AI Box.>",
+         {"Stranger", "detected by AI Box."}},
+        {221, [] { return rec<QVProtoEventGroupPeopleDetail>([](auto& d) { d.groupName = "G"; }); },
+         "[G], #<People Stay>(0>0), <detected by Acme.>", {"People Stay", "detected by %1."}},
+        {131,
+         [] {
+             return rec<QVProtoEventRegionPeopleDetail>([](auto& d) {
+                 d.stayNum = 9;
+                 d.stayConfigNum = 5;
+                 d.stayMaxTime = 2;
+                 d.stayMaxConfigTime = 1;
+             });
+         },
+         "#<Region>0, #<Max. People Stay>(9>5), #<Max. Length of Stay>(2>1), <detected by camera.>",
+         {"Region", "Max. People Stay", "Max. Length of Stay", "detected by camera."}},
+        {703, [] { return rec<QVProtoEventIotElectronicSwitchDetail>([](auto& d) { d.type = 4; d.switchIndexs = {1}; }); },
+         "<Switches(#2) turn off, detected by sensor.>", {"Switches(%1) turn off, detected by sensor."}},
+        {600, [] { return rec<QVProtoEventThirdPartyAccessDetail>([](auto& d) { d.type = 3; }); }, "", {}},
     };
     for (const Case& c : cases) {
         Recorder recorder;
@@ -448,6 +481,29 @@ TEST_F(EventTexts, TranslatorSeesEachFixedTextInOrder) {
         EXPECT_EQ(detailText(c.trigger, detail.get(), recorder.fn()), c.expected) << c.trigger;
         EXPECT_EQ(*recorder.calls, c.calls) << c.trigger;
     }
+}
+
+// The error text is asked for before the failure sentence is translated, and not at all on success.
+TEST_F(EventTexts, ErrorTextBeforeTheFailureSentence) {
+    auto log = std::make_shared<std::vector<std::string>>();
+    QVEvent::Translate tr([log](const std::string& text) {
+        log->push_back(text);
+        return text;
+    });
+    QVEvent::ErrorText err([log](unsigned int code) {
+        log->push_back("error " + std::to_string(code));
+        return std::string("E");
+    });
+    QVProtoEventTimeSyncDetail sync;
+    sync.errCode = 5;
+    EXPECT_EQ(detailText(8001, &sync, tr, err), "Auto Sync. Failed.\r\nE.");
+    EXPECT_EQ(*log, (std::vector<std::string>{"error 5", "Auto Sync. Failed."}));
+    log->clear();
+    QVProtoEventAnrDetail anr;
+    anr.cameraInfo = camera();
+    anr.errCode = 6;
+    EXPECT_EQ(detailText(8000, &anr, tr, err), "ANR returning failed.\r\nE.");
+    EXPECT_EQ(*log, (std::vector<std::string>{"ANR returning failed.", "error 6"}));
 }
 
 TEST_F(EventTexts, TypeTextSourceAndIdentities) {
