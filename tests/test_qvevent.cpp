@@ -441,6 +441,39 @@ TEST_F(EventTexts, TranslatorSeesEachFixedTextInOrder) {
         {701, [] { return rec<QVProtoEventIotDoorSensorDetail>([](auto& d) { d.type = 9; }); }, "", {}},
         {1000, [] { return std::make_shared<QVProtoEventHttpEventDetail>(); }, "<Source>(-);<Caption>(-);<Description>(-)",
          {"Source", "Caption", "Description"}},
+        {114, [] { return rec<QVProtoEventCrossLineDetail>([](auto& d) { d.alarmDetail = makeAlarm(0, 1); d.lineNo = 2; }); },
+         "#<Line>2, <object type>(<Human>), <detected by camera.>", {"Line", "detected by camera.", "object type", "Human"}},
+        {117, [] { return std::make_shared<QVProtoEventAlarmDetail>(makeAlarm(0, 1)); }, "#<Region>1,<Detected by camera.>",
+         {"Region", "Detected by camera."}},
+        {227, [] { return rec<QVProtoEventAnprRetrogradeDetail>([](auto& d) { d.anprDetail = anpr(3); d.direction = 1; }); },
+         kMarks + "[AB123], #<Retrograde Direction>(<Approach>), #<Region>3, <detected by camera.>",
+         {"Approach", "Retrograde Direction", "Region", "detected by camera."}},
+        {223, [] { return rec<QVProtoEventAnprVehilcleDetail>([](auto& d) { d.anprDetail = anpr(1, 3); }); },
+         kMarks + "[AB123], #, #<Region>1, <detected by Carmen Go.>", {"Region", "detected by Carmen Go."}},
+        {300, [] { return rec<QVProtoEventVideoLossDetail>([](auto& d) { d.minDuration = 1; }); },
+         "<Video Loss>(<Trigger Condition>:1 <second(s)>), <detected by Acme.>",
+         {"Video Loss", "Trigger Condition", "second(s)", "detected by %1."}},
+        {500, [] { return rec<QVProtoEventRecordFailureDetail>([](auto& d) { d.subStreamStatus.errcode = 1; }); },
+         "[<Secondary Stream>]:<Recording failed on server \"()\".>",
+         {"Secondary Stream", "Recording failed on server \"%1\"."}},
+        {820, [] { return std::make_shared<QVProtoAlboxFaceCompareDetail>(); }, "<Stranger>, <detected by AI Box.>",
+         {"Stranger", "detected by AI Box."}},
+        {221, [] { return rec<QVProtoEventGroupPeopleDetail>([](auto& d) { d.groupName = "G"; }); },
+         "[G], #<People Stay>(0>0), <detected by Acme.>", {"People Stay", "detected by %1."}},
+        {131,
+         [] {
+             return rec<QVProtoEventRegionPeopleDetail>([](auto& d) {
+                 d.stayNum = 9;
+                 d.stayConfigNum = 5;
+                 d.stayMaxTime = 2;
+                 d.stayMaxConfigTime = 1;
+             });
+         },
+         "#<Region>0, #<Max. People Stay>(9>5), #<Max. Length of Stay>(2>1), <detected by camera.>",
+         {"Region", "Max. People Stay", "Max. Length of Stay", "detected by camera."}},
+        {703, [] { return rec<QVProtoEventIotElectronicSwitchDetail>([](auto& d) { d.type = 4; d.switchIndexs = {1}; }); },
+         "<Switches(#2) turn off, detected by sensor.>", {"Switches(%1) turn off, detected by sensor."}},
+        {600, [] { return rec<QVProtoEventThirdPartyAccessDetail>([](auto& d) { d.type = 3; }); }, "", {}},
     };
     for (const Case& c : cases) {
         Recorder recorder;
@@ -448,6 +481,29 @@ TEST_F(EventTexts, TranslatorSeesEachFixedTextInOrder) {
         EXPECT_EQ(detailText(c.trigger, detail.get(), recorder.fn()), c.expected) << c.trigger;
         EXPECT_EQ(*recorder.calls, c.calls) << c.trigger;
     }
+}
+
+// The error text is asked for before the failure sentence is translated, and not at all on success.
+TEST_F(EventTexts, ErrorTextBeforeTheFailureSentence) {
+    auto log = std::make_shared<std::vector<std::string>>();
+    QVEvent::Translate tr([log](const std::string& text) {
+        log->push_back(text);
+        return text;
+    });
+    QVEvent::ErrorText err([log](unsigned int code) {
+        log->push_back("error " + std::to_string(code));
+        return std::string("E");
+    });
+    QVProtoEventTimeSyncDetail sync;
+    sync.errCode = 5;
+    EXPECT_EQ(detailText(8001, &sync, tr, err), "Auto Sync. Failed.\r\nE.");
+    EXPECT_EQ(*log, (std::vector<std::string>{"error 5", "Auto Sync. Failed."}));
+    log->clear();
+    QVProtoEventAnrDetail anr;
+    anr.cameraInfo = camera();
+    anr.errCode = 6;
+    EXPECT_EQ(detailText(8000, &anr, tr, err), "ANR returning failed.\r\nE.");
+    EXPECT_EQ(*log, (std::vector<std::string>{"ANR returning failed.", "error 6"}));
 }
 
 TEST_F(EventTexts, TypeTextSourceAndIdentities) {
@@ -533,6 +589,85 @@ TEST_F(EventTexts, IdentitiesCopiedByParse) {
     QVEvent anrEvent(trig(8000), &anr);
     ASSERT_TRUE(anrEvent.parse(noTranslate(), QVEvent::ErrorText()));
     EXPECT_EQ(anrEvent.getServerDetail().serverName, "NVR-1");
+}
+
+// What parse copies on the rows that take their identities from elsewhere than a camera record.
+TEST_F(EventTexts, IdentitiesOfTheNonCameraRows) {
+    struct Case {
+        int32_t trigger;
+        std::function<std::shared_ptr<QVPacket>()> detail;
+        std::string source;
+        int32_t sourceType;
+        std::string cameraName;
+        std::string userName;
+        std::string serverName;
+        IOTSensorId sensorId;
+        std::string extendParam;
+    };
+    const std::vector<Case> cases = {
+        {400,
+         [] {
+             return rec<QVProtoEventExportDetail>(
+                 [](auto& d) { d.userDetail = user("op"); d.extendParam = SharedBuffer(std::string("xy")); });
+         },
+         "op(10.0.0.7)", 0, "", "op", "", {}, "xy"},
+        {412, [] { return rec<QVProtoEventUserNearExpiredDetail>([](auto& d) { d.userDetail = user("op"); }); }, "op", 0,
+         "", "op", "", {}, ""},
+        {414, [] { return rec<QVProtoEventUserLoginFailedDetail>([](auto& d) { d.userDetail = user("op", ""); }); },
+         "op()", 0, "", "op", "", {}, ""},
+        {500,
+         [] { return rec<QVProtoEventRecordFailureDetail>([](auto& d) { d.cameraInfo = camera(); d.serverDetail = server(); }); },
+         "Cam(10.0.0.5)", 1, "Cam", "", "NVR-1", {}, ""},
+        {523, [] { return rec<QVProtoEventVolumeDetail>([](auto& d) { d.serverDetail = server(); }); }, "NVR-1(10.0.0.2)[]",
+         0, "", "", "NVR-1", {}, ""},
+        {533, [] { return std::make_shared<QVProtoEventServerDetail>(server("", "")); }, "()", 0, "", "", "", {}, ""},
+        {542,
+         [] {
+             return rec<QVProtoEventFailoverDetail>(
+                 [](auto& d) { d.masterServerDetail = server(); d.slaveServerDetail = server("NVR-2"); });
+         },
+         "NVR-1(10.0.0.2)", 0, "", "", "NVR-1", {}, ""},
+        {544, [] { return std::make_shared<QVProtoEventLdapServerDetail>(); }, "()", 0, "", "", "", {}, ""},
+        {700, [] { return rec<QVProtoEventIotOccupancyDetail>([](auto& d) { d.info = sensor(); }); }, "Hall(eui9)", 2, "", "",
+         "", {"gw", "eui9"}, ""},
+        {705, [] { return std::make_shared<QVProtoEventIotPeopleCountDetail>(); }, "()", 2, "", "", "", {}, ""},
+        {221, [] { return rec<QVProtoEventGroupPeopleDetail>([](auto& d) { d.cameraInfo = camera(); }); }, "Cam(10.0.0.5)", 1,
+         "Cam", "", "", {}, ""},
+        {8001,
+         [] { return rec<QVProtoEventTimeSyncDetail>([](auto& d) { d.cameraInfo = camera(); d.serverDetail = server(); }); },
+         "NVR-1(10.0.0.2)", 0, "Cam", "", "", {}, ""},
+        {1002, [] { return std::shared_ptr<QVPacket>(); }, "-", 0, "", "", "", {}, ""},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<QVPacket> detail = c.detail();
+        QVEvent event(trig(c.trigger), detail.get());
+        ASSERT_TRUE(event.parse(noTranslate(), QVEvent::ErrorText())) << c.trigger;
+        EXPECT_EQ(event.getSource(), c.source) << c.trigger;
+        EXPECT_EQ(event.getSourceType(), c.sourceType) << c.trigger;
+        EXPECT_EQ(event.getCameraInfo().name, c.cameraName) << c.trigger;
+        EXPECT_EQ(event.getUserDetail().userName, c.userName) << c.trigger;
+        EXPECT_EQ(event.getServerDetail().serverName, c.serverName) << c.trigger;
+        EXPECT_EQ(event.getSensorId(), c.sensorId) << c.trigger;
+        EXPECT_EQ(event.getExtendParam().toStdString(), c.extendParam) << c.trigger;
+    }
+}
+
+// A parse that finds no detail of the code's type keeps every identity at its default but still takes
+// the new callables.
+TEST_F(EventTexts, FailedParseKeepsDefaults) {
+    QVProtoEventUserDetail wrong = user("op");
+    for (int32_t code : {100, 102, 130, 221, 400, 500, 531, 600, 703, 1001, 8000, 8001}) {
+        QVEvent event(trig(code), &wrong);
+        Recorder recorder;
+        EXPECT_FALSE(event.parse(recorder.fn(), QVEvent::ErrorText())) << code;
+        EXPECT_EQ(event.getSource(), "-") << code;
+        EXPECT_EQ(event.getSourceType(), 0) << code;
+        EXPECT_EQ(event.getCameraId(), CameraId()) << code;
+        EXPECT_EQ(event.getUserDetail().userName, "") << code;
+        EXPECT_EQ(event.getDetailString(), "") << code;
+        const std::string name = EventAlarmType::getEventTriggerTypeStr(trig(code));
+        EXPECT_EQ(event.getEventTypeString(), name.empty() ? "" : "<" + name + ">") << code;
+    }
 }
 
 TEST_F(EventTexts, TypeTextTranslatesNameAndStatus) {
@@ -856,6 +991,93 @@ TEST(Actions, TargetsAndResults) {
         EXPECT_EQ(action.getTarget(), c.target) << c.what;
         EXPECT_EQ(action.getDetailString(), c.result) << c.what;
     }
+}
+
+// Each fixed text goes through the translator once, in the order the texts are built; record texts
+// only where the result says so.
+TEST(Actions, TranslatedTextsAndIdentities) {
+    struct Case {
+        int32_t action;
+        std::function<std::shared_ptr<QVPacket>()> detail;
+        std::string target;
+        std::string result;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases = {
+        {15, [] { return std::make_shared<QVProtoEventUserDetail>(user("admin", "h")); }, "admin(<App Client>h)", "",
+         {"App Client"}},
+        {10, [] { return rec<QVProtoActionSendEmailDetail>([](auto& d) { d.userDetail = user("op"); }); },
+         "op(<User Email is not configured>)", "<Sent Successfully.>",
+         {"User Email is not configured", "Sent Successfully."}},
+        {10, [] { return std::make_shared<QVProtoActionSendEmailDetail>(); }, "", "<Sent Successfully.>",
+         {"Sent Successfully."}},
+        {16,
+         [] { return rec<QVProtoActionDeviceCrtlDetail>([](auto& d) { d.accessCmd = 1; d.accessKeepOpenTime = 4294967295u; }); },
+         "", "#<Open for 4294967295 second(s)>", {"Open for %1 second(s)"}},
+        {16, [] { return rec<QVProtoActionDeviceCrtlDetail>([](auto& d) { d.accessCmd = 3; d.accessNames = {"A"}; }); }, "A",
+         "#<Close>", {"Close"}},
+        {17, [] { return rec<QVProtoActionShowLiveNoticeDetail>([](auto& d) { d.flashingBorder = true; }); },
+         "(<Client>)", "#<Live View Flashing Border>", {"Client", "Live View Flashing Border"}},
+        {17, [] { return std::make_shared<QVProtoActionShowLiveNoticeDetail>(); }, "(<Client>)", "", {"Client"}},
+        {8, [] { return rec<QVProtoActionPlayAudioDetail>([](auto& d) { d.audioName = "Bell"; }); }, "(<Client>)", "#<Bell>",
+         {"Client", "Bell"}},
+        {7, [] { return rec<QVProtoActionCameraShowOverTextDetail>([](auto& d) { d.text = "Hi"; }); }, "()", "#Hi", {}},
+        {1, [] { return rec<QVProtoActionCameraAddTagDetail>([](auto& d) { d.cameraInfo = camera(); }); }, "Cam(10.0.0.5)",
+         "<Add tag successfully.>", {"Add tag successfully."}},
+        {18,
+         [] {
+             return rec<QVProtoEventIotControlDetail>([](auto& d) {
+                 d.type = QVProtoIotSensorType_ElectronicSwitch;
+                 d.info = sensor();
+                 QVProtoIotElectronicSwitchControlInfo command;
+                 command.turnOn = true;
+                 d.param = QVPacket::serializeAsBytes(command);
+             });
+         },
+         "Hall(eui9)", "#<Turn On>\r\n<Switch No.>:", {"Turn On", "Switch No."}},
+    };
+    for (const Case& c : cases) {
+        const std::shared_ptr<QVPacket> detail = c.detail();
+        QVAction action(act(c.action), QVPacket::serializeAsBytes(detail.get()));
+        Recorder recorder;
+        ASSERT_TRUE(action.parse(recorder.fn())) << c.action;
+        EXPECT_EQ(action.getTarget(), c.target) << c.action;
+        EXPECT_EQ(action.getDetailString(), c.result) << c.action;
+        EXPECT_EQ(*recorder.calls, c.calls) << c.action;
+    }
+
+    // Identities that parse copies.
+    QVProtoActionPlayAudioDetail audio;
+    audio.userDetail = user("op", "h");
+    QVAction audioAction(act(8), QVPacket::serializeAsBytes(audio));
+    ASSERT_TRUE(audioAction.parse(QVAction::Translate()));
+    EXPECT_EQ(audioAction.getUserDetail().clientAddr, "h");
+    EXPECT_EQ(audioAction.getCameraId(), CameraId());
+
+    QVAction serverAction(act(11), QVPacket::serializeAsBytes(server()));
+    ASSERT_TRUE(serverAction.parse(QVAction::Translate()));
+    EXPECT_EQ(serverAction.getServerDetail().serverAddr, "10.0.0.2");
+    EXPECT_EQ(serverAction.getUserDetail().userName, "");
+
+    QVProtoActionCameraShowOverTextDetail text;
+    text.cameraInfo = camera();
+    text.userDetail = user("op", "h");
+    QVAction textAction(act(7), QVPacket::serializeAsBytes(text));
+    ASSERT_TRUE(textAction.parse(QVAction::Translate()));
+    EXPECT_EQ(textAction.getCameraId(), CameraId(7, 2));
+    EXPECT_EQ(textAction.getUserDetail().userId, "u1");
+    EXPECT_EQ(textAction.getTarget(), "op(Clienth)");
+
+    QVAction cameraAction(act(3), QVPacket::serializeAsBytes(camera()));
+    ASSERT_TRUE(cameraAction.parse(QVAction::Translate()));
+    EXPECT_EQ(cameraAction.getCameraId(), CameraId(7, 2));
+    EXPECT_EQ(cameraAction.getTarget(), "Cam(10.0.0.5)");
+
+    // A failed parse leaves every identity at its start value.
+    QVAction broken(act(1), SharedBuffer(std::string("\x0a\x05", 2)));
+    EXPECT_FALSE(broken.parse(QVAction::Translate()));
+    EXPECT_EQ(broken.getCameraId(), CameraId());
+    EXPECT_EQ(broken.getSensorType(), 0);
 }
 
 TEST(Actions, FailuresIdentitiesAndCopies) {
