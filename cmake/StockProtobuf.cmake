@@ -18,7 +18,8 @@ function(qv_add_stock_library target)
     DEPENDS ${protos} ${PROJECT_SOURCE_DIR}/cmake/rename_package.cmake
     COMMENT "Generating stock protobuf classes"
     VERBATIM)
-  add_library(${target} STATIC ${srcs})
+  # Objects, not an archive: every class registers its descriptor, referenced or not.
+  add_library(${target} OBJECT ${srcs})
   target_include_directories(${target} PUBLIC ${dir})
   target_link_libraries(${target} PUBLIC protobuf::libprotobuf)
   target_compile_options(${target} PRIVATE -w)

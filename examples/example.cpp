@@ -57,8 +57,12 @@ int main() {
 
     bool ok = roundTrip(camera) && roundTrip(cameras) && roundTrip(addr) && roundTrip(sensor);
 
-    // A sensor without identity cannot be sent: the library says why.
+    // A sensor without identity cannot be sent: the library says why, in a log line of its own.
+    printf("An empty sensor id lacks its required texts; the next line is the library's log of that refusal:\n");
+    fflush(stdout);
     QVProtoIOTSensorId empty;
-    printf("empty sensor id serializes to %zu bytes\n", QVPacket::serializeAsString(empty).size());
+    const size_t size = QVPacket::serializeAsString(empty).size();
+    fflush(stderr);
+    printf("empty sensor id serializes to %zu bytes\n", size);
     return ok ? 0 : 1;
 }

@@ -1,11 +1,14 @@
-// Writes the seed corpora: the test vectors listed in seeds.txt ("TypeName 08 01 ...", one a line)
-// and hand-made hostile inputs, each framed for the fuzzer that reads it.
+// Writes the seed corpora: the test vectors listed in the seed files ("TypeName 08 01 ...", one a
+// line, every *.txt of the seed folder) and hand-made hostile inputs, each framed for the fuzzer
+// that reads it.
 //
-//   qvfuzz_make_corpus fuzz/seeds.txt fuzz/corpus
+//   qvfuzz_make_corpus fuzz/seeds build-fuzz/seed-corpus
 //
-// Type indexes depend on the registered types: rerun after adding types. Files named gen-* are
-// replaced on every run; other files (regression inputs) are left alone.
+// Seeds name their type; the type index inside each input depends on the registered types, so the
+// build writes the corpus anew whenever the library or a seed file changes. Files named gen-* are
+// replaced on every run; other files are left alone.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -173,7 +176,7 @@ void hostileSeeds() {
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s SEEDS_FILE CORPUS_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s SEEDS_DIR CORPUS_DIR\n", argv[0]);
         return 2;
     }
     qvfuzz::silenceLog();
@@ -184,28 +187,36 @@ int main(int argc, char** argv) {
         for (const fs::directory_entry& entry : fs::directory_iterator(root / fuzzer))
             if (entry.path().filename().string().rfind("gen-", 0) == 0) fs::remove(entry.path());
     }
-    std::ifstream seeds(argv[1]);
-    if (!seeds) {
-        std::fprintf(stderr, "cannot read %s\n", argv[1]);
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(argv[1], error))
+        if (entry.path().extension() == ".txt") files.push_back(entry.path());
+    if (error || files.empty()) {
+        std::fprintf(stderr, "no seed files in %s\n", argv[1]);
         return 1;
     }
-    std::string line;
+    std::sort(files.begin(), files.end());
     size_t skipped = 0;
-    while (std::getline(seeds, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream fields(line);
-        std::string name;
-        fields >> name;
-        size_t index;
-        if (!lookup(name, index)) {
-            ++skipped;
-            continue;
+    for (const fs::path& file : files) {
+        std::ifstream seeds(file);
+        std::string line;
+        while (std::getline(seeds, line)) {
+            if (line.empty() || line[0] == '#') continue;
+            std::istringstream fields(line);
+            std::string name;
+            fields >> name;
+            size_t index;
+            if (!lookup(name, index)) {
+                std::fprintf(stderr, "%s: %s is not a registered type\n", file.c_str(), name.c_str());
+                ++skipped;
+                continue;
+            }
+            std::string rest;
+            std::getline(fields, rest);
+            wireSeed(index, hexBytes(rest));
         }
-        std::string rest;
-        std::getline(fields, rest);
-        wireSeed(index, hexBytes(rest));
     }
     hostileSeeds();
-    std::printf("%zu seeds written, %zu lines of unregistered types passed over\n", written, skipped);
-    return 0;
+    std::printf("%zu seeds written\n", written);
+    return skipped == 0 ? 0 : 1;
 }

@@ -2,9 +2,10 @@
 # Installs what the build needs on Debian (run as root or through sudo).
 set -euo pipefail
 packages=(
-  cmake g++ make
+  cmake g++ make pkg-config
   libprotobuf-dev protobuf-compiler libprotoc-dev  # protobuf's io layer, protoc and libprotoc for our plugin
   rapidjson-dev                                    # JSON text reading and writing of the base layer
+  zlib1g-dev                                       # compression of the base layer
   libgtest-dev                                     # tests
   libbenchmark-dev                                 # benchmarks
   clang libclang-rt-14-dev                         # fuzzers and sanitizer runs

@@ -522,6 +522,10 @@ std::string JsonValue::toStyledString() const {
     return std::string(buffer.GetString(), buffer.GetSize());
 }
 
+SharedBuffer JsonValue::toStyledString(WriteStyle style) const {
+    return SharedBuffer(style == WriteStyle_Compact ? toString() : toStyledString());
+}
+
 namespace {
 
 // Builds the value tree from the reader's events, each value in its final place. `open` holds the

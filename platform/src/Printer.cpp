@@ -1,5 +1,7 @@
 #include "Base/Printer.h"
 
+#include "FormatWalk.h"
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -78,35 +80,19 @@ size_t placeholderLength(const char* p) {
 }
 
 std::string fill(const char* format, const Value* values, size_t count) {
-    std::string out;
-    if (format == nullptr) return out;
     size_t next = 0;
-    for (const char* p = format; *p != '\0';) {
-        if (*p != '%') {
-            const char* q = strchr(p, '%');
-            const size_t n = q != nullptr ? static_cast<size_t>(q - p) : strlen(p);
-            out.append(p, n);
-            p += n;
-            continue;
-        }
-        if (p[1] == '%') {
-            out += '%';
-            p += 2;
-            continue;
-        }
+    return walkFormat(format, [&](const char* p, std::string& out) -> size_t {
         const size_t n = placeholderLength(p);
         if (n == 0) {
             out += '%';
-            ++p;
-            continue;
+            return 1;
         }
         if (next < count)
             out += values[next++].toString();
         else
             out.append(p, n);
-        p += n;
-    }
-    return out;
+        return n;
+    });
 }
 
 void emit(LOG_Level level, const char* file, const char* function, int line, const char* format,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Base/BaseDefs.h"
+#include "Base/SharedBuffer.h"
 #include "Base/Value.h"
 
 namespace Public {
@@ -92,6 +93,14 @@ public:
     // Compact JSON text; toStyledString indents. A double that is not finite is written as null.
     std::string toString() const;
     std::string toStyledString() const;
+
+    // Text layouts of toStyledString(WriteStyle).
+    enum WriteStyle {
+        WriteStyle_Styled = 0,   // indented by four, as toStyledString()
+        WriteStyle_Compact = 1,  // as toString()
+    };
+    // The text in the given layout as a buffer; an unknown style writes the styled text.
+    SharedBuffer toStyledString(WriteStyle style) const;
 
     // Reads one JSON text. False on invalid text or nesting deeper than kMaxDepth; `out` is then null.
     static bool parse(const std::string& text, JsonValue& out);

@@ -73,6 +73,8 @@ public:
     double toDouble(const std::string& fmt = std::string()) const;
     std::string toString(const std::string& fmt = std::string()) const;
     bool toBool() const;
+    explicit operator int() const { return toInt(); }
+    explicit operator unsigned long long() const { return toUint64(); }
 
 private:
     friend struct ValueAccess;

@@ -1,0 +1,27 @@
+# Install rules: the two shared libraries, their headers (the generated module headers included),
+# the schema files for peers in other languages, our protoc plugin, a CMake package with the
+# qvprotocol:: targets and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS qvprotocol qvbase protoc-gen-qvproto EXPORT qvprotocolTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/public/include/qvprotocol ${QV_GEN_DIR}/qvprotocol
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/platform/include/
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/qvbase FILES_MATCHING PATTERN "*.h")
+install(FILES ${QV_PROTOS} DESTINATION ${CMAKE_INSTALL_DATADIR}/qvprotocol/proto)
+
+set(QV_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/qvprotocol)
+install(EXPORT qvprotocolTargets NAMESPACE qvprotocol:: DESTINATION ${QV_CMAKE_DIR})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/qvprotocolConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/qvprotocolConfig.cmake INSTALL_DESTINATION ${QV_CMAKE_DIR})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/qvprotocolConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvprotocolConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/qvprotocolConfigVersion.cmake DESTINATION ${QV_CMAKE_DIR})
+
+file(RELATIVE_PATH QV_PC_UP ${CMAKE_INSTALL_FULL_LIBDIR}/pkgconfig ${CMAKE_INSTALL_PREFIX})
+configure_file(${CMAKE_CURRENT_LIST_DIR}/qvprotocol.pc.in ${CMAKE_CURRENT_BINARY_DIR}/qvprotocol.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qvprotocol.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
