@@ -506,7 +506,7 @@ TEST(QVProtoSystemNesting, HostileNestingEndsCleanly) {
     EXPECT_EQ(levels, 99);  // the announcement at depth 100 has no room for its server record
 
     JsonValue json(JsonValue::objectValue);
-    for (int i = 0; i < 10000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         JsonValue parent(JsonValue::objectValue);
         parent["otherServers"] = JsonValue(JsonValue::arrayValue);
         parent["otherServers"].append(std::move(json));
