@@ -303,7 +303,10 @@ private:
         const bool shares = sharesOnMove(m);
         o << "    " << T << "() = default;\n    " << T << "(const " << T << "&) = default;\n    " << T << "(" << T
           << "&&) noexcept" << (shares ? ";\n" : " = default;\n") << "    " << T << "& operator=(const " << T
-          << "&) = default;\n    " << T << "& operator=(" << T << "&&) noexcept;\n\n";
+          << "&) = default;\n    " << T << "& operator=(" << T << "&&) noexcept;\n";
+        // A derived object may be destroyed through a pointer to the record.
+        if (open) o << "    virtual ~" << T << "() = default;\n";
+        o << "\n";
         for (const Field& f : fieldsOf(m)) {
             const std::string type = memberType(f.d, f.kind);
             if (f.d->is_repeated())
