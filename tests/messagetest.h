@@ -244,6 +244,17 @@ inline void expectWireForm(const Quorvel::Protocol::QVPacket& m, Quorvel::Protoc
     EXPECT_EQ(hexOf(back), toHex(bytes));
 }
 
+// The case's record writes its bytes, which read back into a fresh record with nothing left over
+// and give the same bytes again; the size entry point agrees.
+inline void expectEncodesAndReadsBack(const EncodeCase& c) {
+    const PacketPtr p = c.make();
+    const PacketPtr back = c.blank();
+    ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeBytesLen(*p),
+              Quorvel::Protocol::QVPacket::serializeAsString(*p).size());
+    EXPECT_TRUE(back->unknownFields.empty());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Required fields.
 
@@ -284,3 +295,171 @@ struct ReencodeCase {
     std::string input;
     std::string output;
 };
+
+// ---------------------------------------------------------------------------------------------
+// Case tables shared by the module tests, and the check that runs one case of each.
+
+// A check of the record a case read into, as the record's own type.
+template <class T, class Check>
+std::function<void(const Quorvel::Protocol::QVPacket&)> checkRecord(Check check) {
+    return [check](const Quorvel::Protocol::QVPacket& p) { check(static_cast<const T&>(p)); };
+}
+
+// The record writes `hex`, which reads back into a blank record and gives the same bytes, with
+// nothing left over as unknown fields.
+inline void expectEncoding(const EncodeCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.make();
+    const PacketPtr back = c.blank();
+    ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeBytesLen(*p), Quorvel::Protocol::QVPacket::serializeAsString(*p).size());
+    EXPECT_TRUE(back->unknownFields.empty());
+}
+
+// Bytes read into a blank record with logging on.
+struct ParseOutcomeCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    bool ok;
+    std::string reencoded;  // when ok
+    std::string missing;    // when not ok: the check's text; empty when the loop itself fails
+};
+
+inline void expectParseOutcome(const ParseOutcomeCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    LogCapture cap;
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, true), c.ok);
+    if (c.ok) {
+        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+    } else if (c.missing.empty()) {
+        EXPECT_TRUE(hasWarning(cap, std::string("parseFromPtr failed: ") + p->typeName()));
+    } else {
+        EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
+    }
+}
+
+// Fields a record does not take are kept in arrival order and written back first.
+struct KeptFieldsCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    std::vector<std::pair<int32_t, int32_t>> kept;  // (kind, fieldNumber) in arrival order
+    std::string reencoded;
+};
+
+inline void expectKeptFields(const KeptFieldsCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
+    ASSERT_EQ(p->unknownFields.size(), c.kept.size());
+    for (size_t i = 0; i < c.kept.size(); ++i) {
+        EXPECT_EQ(p->unknownFields[i].kind, c.kept[i].first) << i;
+        EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].second) << i;
+    }
+    EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+}
+
+// List elements that fail to parse: not appended, their bytes kept as length-delimited unknown
+// fields of the list's number, and reading goes on after them.
+struct KeptElementsCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    std::vector<std::string> keptElements;  // bytes of the failed elements, in order
+    std::function<void(const Quorvel::Protocol::QVPacket&)> check;
+    std::string reencoded;  // empty: not compared
+    int32_t listNumber = 1;
+};
+
+inline void expectKeptElements(const KeptElementsCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
+    c.check(*p);
+    ASSERT_EQ(p->unknownFields.size(), c.keptElements.size());
+    for (size_t i = 0; i < c.keptElements.size(); ++i) {
+        EXPECT_EQ(p->unknownFields[i].kind, 2) << i;
+        EXPECT_EQ(p->unknownFields[i].fieldNumber, c.listNumber) << i;
+        EXPECT_EQ(toHex(p->unknownFields[i].bytesValue), normHex(c.keptElements[i])) << i;
+    }
+    if (!c.reencoded.empty()) {
+        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+    }
+}
+
+// JSON read into a blank record with logging on, then the required check of the entry point.
+struct JsonReadOutcomeCase {
+    const char* what;
+    Factory blank;
+    Public::Base::JsonValue json;
+    bool ok;
+    std::string missing;  // when not ok
+    std::function<void(const Quorvel::Protocol::QVPacket&)> check;  // may be empty
+};
+
+inline void expectJsonReadOutcome(const JsonReadOutcomeCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    LogCapture cap;
+    EXPECT_EQ(Quorvel::Protocol::QVPacket::parseFromJson(c.json, p.get(), true), c.ok);
+    if (!c.ok) {
+        EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
+    }
+    if (c.check) c.check(*p);
+}
+
+// A record filled in memory, and a blank one of its type to read the record's JSON into.
+struct JsonRoundTripCase {
+    std::string what;
+    Factory make;
+    Factory blank;
+};
+
+template <class T, class Fill>
+JsonRoundTripCase jsonRoundTrip(const std::string& what, Fill fill) {
+    return {what, built<T>(fill), fresh<T>()};
+}
+
+// JSON written by the record reads back into the blank one: the same wire bytes afterwards.
+inline void expectJsonRoundTrip(const JsonRoundTripCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr original = c.make();
+    const Public::Base::JsonValue json = Quorvel::Protocol::QVPacket::serializeAsJson(*original);
+    ASSERT_FALSE(json.isNull());
+    const PacketPtr back = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(json, back.get(), false));
+    EXPECT_EQ(hexOf(*back), hexOf(*original));
+}
+
+// Other names of the rows above, used by some module tests.
+template <class T, class Check>
+std::function<void(const Quorvel::Protocol::QVPacket&)> checkAs(Check check) {
+    return checkRecord<T>(check);
+}
+using UnknownCase = KeptFieldsCase;
+inline void expectKeptAndWrittenFirst(const UnknownCase& c) { expectKeptFields(c); }
+using RoundTripCase = JsonRoundTripCase;
+template <class T, class Fill>
+RoundTripCase roundTrip(const std::string& what, Fill fill) {
+    return jsonRoundTrip<T>(what, fill);
+}
+
+// Bytes read into a fresh record: the read succeeds, the record holds what `check` expects and
+// writes `reencoded` (kept fields first).
+struct ReadBackCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    std::function<void(const Quorvel::Protocol::QVPacket&)> check;
+    std::string reencoded;
+};
+
+inline void expectReadBack(const ReadBackCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
+    if (c.check) c.check(*p);
+    EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+}

@@ -54,12 +54,6 @@ QVProtoThirdPartyServiceInfo service(const std::string& name, const std::string&
     return s;
 }
 
-// A check of the record a case read into, as the record's own type.
-template <class T, class Check>
-std::function<void(const QVPacket&)> checkAs(Check check) {
-    return [check](const QVPacket& p) { check(static_cast<const T&>(p)); };
-}
-
 // ---------------------------------------------------------------------------------------------
 // Every type is registered under the hash of its name.
 
@@ -327,14 +321,7 @@ TEST(QVProtoIotWire, EncodesEveryFieldAndReadsBack) {
             },
             "0A 05 0A 00 12 01 6E"),
     };
-    for (const EncodeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.make();
-        const PacketPtr back = c.blank();
-        ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
-        EXPECT_EQ(QVPacket::serializeBytesLen(*p), QVPacket::serializeAsString(*p).size());
-        EXPECT_TRUE(back->unknownFields.empty());
-    }
+    for (const EncodeCase& c : cases) expectEncoding(c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -418,17 +405,8 @@ TEST(QVProtoIotRequired, MissingFieldTextsAndSerializeFailures) {
 // Required fields on the wire: each required number must arrive with its own wire type, and a
 // required text that arrives empty passes the loop but fails the check that follows it.
 
-struct ParseCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    bool ok;
-    std::string reencoded;   // when ok
-    std::string missing;     // when not ok: the check's text; empty when the loop itself fails
-};
-
 TEST(QVProtoIotRequired, RequiredNumbersOnTheWire) {
-    const ParseCase cases[] = {
+    const ParseOutcomeCase cases[] = {
         {"failover complete", fresh<QVProtoIotGatewayFailoverInfo>(), "0A 02 67 31 10 02", true,
          "0A 02 67 31 10 02", ""},
         {"failover fields reversed", fresh<QVProtoIotGatewayFailoverInfo>(), "10 02 0A 02 67 31", true,
@@ -473,35 +451,15 @@ TEST(QVProtoIotRequired, RequiredNumbersOnTheWire) {
          "mqId"},
         {"wrapper from nothing", fresh<QVProtoIotGatewayFailoverInfos>(), "", true, "", ""},
     };
-    for (const ParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        LogCapture cap;
-        EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), *p, true), c.ok);
-        if (c.ok) {
-            EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
-        } else if (c.missing.empty()) {
-            EXPECT_TRUE(hasWarning(cap, std::string("parseFromPtr failed: ") + p->typeName()));
-        } else {
-            EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
-        }
-    }
+    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Fields the records do not declare, fields with another wire type, packed lists, and the
 // two-byte tags that only the gateway record and the operation result read as their own.
 
-struct UnknownCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    std::vector<std::pair<int32_t, int32_t>> kept;  // (kind, fieldNumber) in arrival order
-    std::string reencoded;
-};
-
 TEST(QVProtoIotWire, KeepsUndeclaredFieldsAndReadsTwoByteTags) {
-    const UnknownCase cases[] = {
+    const KeptFieldsCase cases[] = {
         {"gateway: unused numbers 15, 21, 22, 19 kept; 20, 23, 24 read", fresh<QVProtoIotGatewayInfo>(),
          "78 05 AA 01 01 78 B5 01 01 02 03 04 98 01 07 A2 01 01 6D B8 01 05 C0 01 01",
          {{1, 15}, {2, 21}, {5, 22}, {1, 19}},
@@ -523,17 +481,7 @@ TEST(QVProtoIotWire, KeepsUndeclaredFieldsAndReadsTwoByteTags) {
         {"access point: open as fixed32", fresh<QVProtoThirdPartyAccessInfo>(), "3D 01 00 00 00", {{5, 7}},
          "3D 01 00 00 00 0A 00 12 00 1A 00 22 00 2A 00 30 00 38 00"},
     };
-    for (const UnknownCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromString(hexBytes(c.input), *p, false));
-        ASSERT_EQ(p->unknownFields.size(), c.kept.size());
-        for (size_t i = 0; i < c.kept.size(); ++i) {
-            EXPECT_EQ(p->unknownFields[i].kind, c.kept[i].first) << i;
-            EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].second) << i;
-        }
-        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
-    }
+    for (const KeptFieldsCase& c : cases) expectKeptFields(c);
 
     // The values behind the two-byte tags land in their fields.
     QVProtoIotGatewayInfo gateway;
@@ -555,21 +503,12 @@ TEST(QVProtoIotWire, KeepsUndeclaredFieldsAndReadsTwoByteTags) {
 // A list element that fails to parse is not appended; its bytes are kept as an unknown field of
 // the wrapper and everything after it is still read.
 
-struct FailedElementCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    std::vector<std::string> keptElements;  // bytes of the failed elements, in order
-    std::function<void(const QVPacket&)> check;
-    std::string reencoded;
-};
-
 TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
-    const FailedElementCase cases[] = {
+    const KeptElementsCase cases[] = {
         {"failover list: middle element lacks priority", fresh<QVProtoIotGatewayFailoverInfos>(),
          "0A 06 0A 02 67 31 10 01 0A 02 0A 00 0A 06 0A 02 67 32 10 02",
          {"0A 00"},
-         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 2u);
              EXPECT_EQ(l.infos[0].gatewayId, "g1");
              EXPECT_EQ(static_cast<int32_t>(l.infos[0].priority), 1);
@@ -580,7 +519,7 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         {"failover list: first element lacks it, the second is read", fresh<QVProtoIotGatewayFailoverInfos>(),
          "0A 02 0A 00 0A 06 0A 02 67 31 10 01",
          {"0A 00"},
-         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].gatewayId, "g1");
          }),
@@ -588,7 +527,7 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         {"failover list: empty gateway text is read, not a failure", fresh<QVProtoIotGatewayFailoverInfos>(),
          "0A 04 0A 00 10 00",
          {},
-         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].gatewayId, "");
          }),
@@ -596,14 +535,14 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         {"run server list: update time after a failed element", fresh<QVProtoIotGatewayRunServerInfos>(),
          "0A 04 12 02 73 31 10 05",
          {"12 02 73 31"},
-         checkAs<QVProtoIotGatewayRunServerInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayRunServerInfos>([](const auto& l) {
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.updatetime, 5u);
          }),
          "0A 04 12 02 73 31 10 05"},
         {"run status list", fresh<QVProtoIotGatewayRunStatusInfos>(), "0A 02 18 01 0A 04 0A 02 67 31",
          {"18 01"},
-         checkAs<QVProtoIotGatewayRunStatusInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayRunStatusInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].gatewayId, "g1");
          }),
@@ -611,7 +550,7 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         {"report rows: a row without time", fresh<QVProtoIotPeopleCountReportResults>(),
          "0A 02 08 05 0A 04 08 01 10 02",
          {"08 05"},
-         checkAs<QVProtoIotPeopleCountReportResults>([](const auto& l) {
+         checkRecord<QVProtoIotPeopleCountReportResults>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].index, 1u);
              EXPECT_EQ(l.infos[0].time, 2u);
@@ -620,7 +559,7 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         {"services: one without type and port", fresh<QVProtoThirdPartyServiceInfos>(),
          "0A 06 12 01 6E 22 01 61 0A 0A 12 01 6E 18 00 22 01 61 28 00",
          {"12 01 6E 22 01 61"},
-         checkAs<QVProtoThirdPartyServiceInfos>([](const auto& l) {
+         checkRecord<QVProtoThirdPartyServiceInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].name, "n");
              EXPECT_EQ(l.infos[0].addr, "a");
@@ -629,25 +568,13 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
         {"areas: two failed elements around a good one", fresh<QVProtoThirdPartyAreaInfos>(),
          "0A 03 0A 01 31 0A 03 12 01 6E 0A 00",
          {"0A 01 31", ""},
-         checkAs<QVProtoThirdPartyAreaInfos>([](const auto& l) {
+         checkRecord<QVProtoThirdPartyAreaInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].name, "n");
          }),
          "0A 03 0A 01 31 0A 00 0A 05 0A 00 12 01 6E"},
     };
-    for (const FailedElementCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromString(hexBytes(c.input), *p, false));
-        c.check(*p);
-        ASSERT_EQ(p->unknownFields.size(), c.keptElements.size());
-        for (size_t i = 0; i < c.keptElements.size(); ++i) {
-            EXPECT_EQ(p->unknownFields[i].kind, 2) << i;
-            EXPECT_EQ(p->unknownFields[i].fieldNumber, 1) << i;
-            EXPECT_EQ(toHex(p->unknownFields[i].bytesValue), normHex(c.keptElements[i])) << i;
-        }
-        EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
-    }
+    for (const KeptElementsCase& c : cases) expectKeptElements(c);
 }
 
 // An optional identity that fails to parse does not fail its record, and the fields after it are
@@ -713,56 +640,47 @@ TEST(QVProtoIotJson, KeySpellingsDifferBetweenRecords) {
                                         "macaddr", "loginport", "loginusedhttps"}));
 }
 
-struct JsonReadCase {
-    const char* what;
-    Factory blank;
-    JsonValue json;
-    bool ok;
-    std::string missing;  // when not ok
-    std::function<void(const QVPacket&)> check;
-};
-
 TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"run server list ignores updateTime", fresh<QVProtoIotGatewayRunServerInfos>(),
          jsonObject({{"updateTime", Value(uint32_t(7))}}), true, "",
-         checkAs<QVProtoIotGatewayRunServerInfos>([](const auto& r) { EXPECT_EQ(r.updatetime, 0u); })},
+         checkRecord<QVProtoIotGatewayRunServerInfos>([](const auto& r) { EXPECT_EQ(r.updatetime, 0u); })},
         {"gateway list ignores updatetime", fresh<QVProtoIotGatewayInfos>(),
          jsonObject({{"updatetime", Value(uint32_t(7))}}), true, "",
-         checkAs<QVProtoIotGatewayInfos>([](const auto& r) { EXPECT_EQ(r.updateTime, 0u); })},
+         checkRecord<QVProtoIotGatewayInfos>([](const auto& r) { EXPECT_EQ(r.updateTime, 0u); })},
         {"gateway ignores runServerid", fresh<QVProtoIotGatewayInfo>(),
          jsonObject({{"runServerid", text("s")}, {"macaddr", text("m")}}), true, "",
-         checkAs<QVProtoIotGatewayInfo>([](const auto& g) {
+         checkRecord<QVProtoIotGatewayInfo>([](const auto& g) {
              EXPECT_EQ(g.runServerId, "");
              EXPECT_EQ(g.macaddr, "m");
          })},
         {"run server ignores runServerId", fresh<QVProtoIotGatewayRunServerInfo>(),
          jsonObject({{"gatewayId", text("g")}, {"runServerId", text("s")}}), true, "",
-         checkAs<QVProtoIotGatewayRunServerInfo>([](const auto& r) {
+         checkRecord<QVProtoIotGatewayRunServerInfo>([](const auto& r) {
              EXPECT_EQ(r.gatewayId, "g");
              EXPECT_EQ(r.runServerid, "");
          })},
         {"run status reads runServerid", fresh<QVProtoIotGatewayRunStatusInfo>(),
          jsonObject({{"gatewayId", text("g")}, {"runServerid", text("s")}}), true, "",
-         checkAs<QVProtoIotGatewayRunStatusInfo>([](const auto& r) { EXPECT_EQ(r.runServerid, "s"); })},
+         checkRecord<QVProtoIotGatewayRunStatusInfo>([](const auto& r) { EXPECT_EQ(r.runServerid, "s"); })},
         {"gateway list: infos not an array, update time still read",
          built<QVProtoIotGatewayInfos>([](QVProtoIotGatewayInfos& l) { l.infos.emplace_back(); }),
          jsonObject({{"infos", jsonObject({{"id", text("x")}})}, {"updateTime", Value(uint32_t(5))}}),
          true, "",
-         checkAs<QVProtoIotGatewayInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 1u);
              EXPECT_EQ(l.infos[0].id, "");
              EXPECT_EQ(l.updateTime, 5u);
          })},
         {"run server list: infos a number, updatetime still read", fresh<QVProtoIotGatewayRunServerInfos>(),
          jsonObject({{"infos", Value(uint32_t(7))}, {"updatetime", Value(uint32_t(5))}}), true, "",
-         checkAs<QVProtoIotGatewayRunServerInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayRunServerInfos>([](const auto& l) {
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.updatetime, 5u);
          })},
         {"door commands: infos a text, type still read", fresh<QVProtoThirdAccessControlInfos>(),
          jsonObject({{"infos", text("nope")}, {"type", Value(int32_t(3))}}), true, "",
-         checkAs<QVProtoThirdAccessControlInfos>([](const auto& l) {
+         checkRecord<QVProtoThirdAccessControlInfos>([](const auto& l) {
              EXPECT_TRUE(l.infos.empty());
              EXPECT_EQ(l.type, 3);
          })},
@@ -771,7 +689,7 @@ TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
                       jsonArray({jsonObject({{"priority", Value(int32_t(1))}}),
                                  jsonObject({{"gatewayId", text("g2")}, {"priority", Value(int32_t(-1))}})})}}),
          true, "",
-         checkAs<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
+         checkRecord<QVProtoIotGatewayFailoverInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 2u);
              EXPECT_EQ(l.infos[0].gatewayId, "");
              EXPECT_EQ(static_cast<int32_t>(l.infos[0].priority), 1);
@@ -781,7 +699,7 @@ TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
         {"run server from {}", fresh<QVProtoIotGatewayRunServerInfo>(), jsonObject(), false, "gatewayId", nullptr},
         {"failover with priority only", fresh<QVProtoIotGatewayFailoverInfo>(),
          jsonObject({{"priority", Value(int32_t(2))}}), false, "gatewayId",
-         checkAs<QVProtoIotGatewayFailoverInfo>([](const auto& r) { EXPECT_EQ(static_cast<int32_t>(r.priority), 2); })},
+         checkRecord<QVProtoIotGatewayFailoverInfo>([](const auto& r) { EXPECT_EQ(static_cast<int32_t>(r.priority), 2); })},
         {"service without address", fresh<QVProtoThirdPartyServiceInfo>(),
          jsonObject({{"name", text("n")}, {"type", Value(int32_t(3))}, {"port", Value(uint32_t(1))}}), false, "addr",
          nullptr},
@@ -790,16 +708,7 @@ TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
         {"report row from {}: numbers always present", fresh<QVProtoIotPeopleCountReportResult>(),
          jsonObject(), true, "", nullptr},
     };
-    for (const JsonReadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        LogCapture cap;
-        EXPECT_EQ(QVPacket::parseFromJson(c.json, p.get(), true), c.ok);
-        if (!c.ok) {
-            EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
-        }
-        if (c.check) c.check(*p);
-    }
+    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
 }
 
 TEST(QVProtoIotJson, ValuesOfListsNumbersAndBytes) {
@@ -864,22 +773,10 @@ TEST(QVProtoIotJson, ValuesOfListsNumbersAndBytes) {
     }
 }
 
-// A record filled in memory, and a blank one of its type to read the record's JSON into.
-struct RoundTripCase {
-    std::string what;
-    Factory make;
-    Factory blank;
-};
-
-template <class T, class Fill>
-RoundTripCase roundTrip(const std::string& what, Fill fill) {
-    return {what, built<T>(fill), fresh<T>()};
-}
-
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
 TEST(QVProtoIotJson, RoundTripsThroughJson) {
-    const RoundTripCase cases[] = {
-        roundTrip<QVProtoIotGatewayInfo>("gateway", [](QVProtoIotGatewayInfo& g) {
+    const JsonRoundTripCase cases[] = {
+        jsonRoundTrip<QVProtoIotGatewayInfo>("gateway", [](QVProtoIotGatewayInfo& g) {
             g.id = "i";
             g.runServerId = "r";
             g.port = 4294967295u;
@@ -891,7 +788,7 @@ TEST(QVProtoIotJson, RoundTripsThroughJson) {
             g.loginport = 443;
             g.loginusedhttps = true;
         }),
-        roundTrip<QVProtoIotDoorGatewayInfos>("door gateways", [](QVProtoIotDoorGatewayInfos& l) {
+        jsonRoundTrip<QVProtoIotDoorGatewayInfos>("door gateways", [](QVProtoIotDoorGatewayInfos& l) {
             l.infos.emplace_back();
             l.infos[0].id = "d";
             l.infos[0].infos.emplace_back();
@@ -900,75 +797,67 @@ TEST(QVProtoIotJson, RoundTripsThroughJson) {
             l.infos[0].infos[0].param = SharedBuffer(std::string("\x00\xFF\x10", 3));
             l.infos[0].infos[0].sensorType = 300;
         }),
-        roundTrip<QVProtoIotGatewayItems>("gateway items", [](QVProtoIotGatewayItems& l) {
+        jsonRoundTrip<QVProtoIotGatewayItems>("gateway items", [](QVProtoIotGatewayItems& l) {
             l.items.emplace_back();
             l.items[0].gatewayId = "g";
             l.items[0].items.emplace_back();
             l.items[0].items[0].name = "s";
             l.items[0].items[0].added = true;
         }),
-        roundTrip<QVProtoIotGatewayRunServerInfos>("run servers", [](QVProtoIotGatewayRunServerInfos& l) {
+        jsonRoundTrip<QVProtoIotGatewayRunServerInfos>("run servers", [](QVProtoIotGatewayRunServerInfos& l) {
             l.infos.push_back(runServer("g1", "s1"));
             l.updatetime = 1ull << 33;
         }),
-        roundTrip<QVProtoIotGatewayFailoverInfos>("failovers", [](QVProtoIotGatewayFailoverInfos& l) {
+        jsonRoundTrip<QVProtoIotGatewayFailoverInfos>("failovers", [](QVProtoIotGatewayFailoverInfos& l) {
             l.infos.push_back(failover("g1", -1));
             l.infos.push_back(failover("g2", 2));
         }),
-        roundTrip<QVProtoIotElectronicSwitchControlInfo>(
+        jsonRoundTrip<QVProtoIotElectronicSwitchControlInfo>(
             "switch command", [](QVProtoIotElectronicSwitchControlInfo& c) {
                 c.indexs = {3, 0, 4294967295u};
                 c.turnOn = true;
             }),
-        roundTrip<QVProtoIotSmokeDetectorStatus>("smoke detector", [](QVProtoIotSmokeDetectorStatus& s) {
+        jsonRoundTrip<QVProtoIotSmokeDetectorStatus>("smoke detector", [](QVProtoIotSmokeDetectorStatus& s) {
             s.alarmStatus = true;
             s.smokeDenisty = 0.1f;
             s.temperature = -1;
         }),
-        roundTrip<QVProtoIotPeopleCountReportRequest>("report request", [](QVProtoIotPeopleCountReportRequest& r) {
+        jsonRoundTrip<QVProtoIotPeopleCountReportRequest>("report request", [](QVProtoIotPeopleCountReportRequest& r) {
             r.type = static_cast<QVProtoPeopleCountReportType>(2);
             r.startTime = 1700000000000ull;
             r.sensorId.gatewayId = "g";
             r.sensorId.euiId = "e";
         }),
-        roundTrip<QVProtoIotPeopleCountReportResults>("report rows", [](QVProtoIotPeopleCountReportResults& l) {
+        jsonRoundTrip<QVProtoIotPeopleCountReportResults>("report rows", [](QVProtoIotPeopleCountReportResults& l) {
             l.infos.emplace_back();
             l.infos[0].index = 4;
             l.infos[0].time = 1ull << 35;
             l.infos[0].capacityCount = 9;
         }),
-        roundTrip<QVProtoIotSensorControlsResponse>("control responses", [](QVProtoIotSensorControlsResponse& l) {
+        jsonRoundTrip<QVProtoIotSensorControlsResponse>("control responses", [](QVProtoIotSensorControlsResponse& l) {
             l.response.emplace_back();
             l.response[0].errmsg = "busy";
             l.response[0].errcode = -3;
         }),
-        roundTrip<QVProtoThirdPartyServiceInfos>("services", [](QVProtoThirdPartyServiceInfos& l) {
+        jsonRoundTrip<QVProtoThirdPartyServiceInfos>("services", [](QVProtoThirdPartyServiceInfos& l) {
             l.infos.push_back(service("n", "a"));
             l.infos[0].type = static_cast<QVProtoThirdPartyServiceType>(5);
             l.infos[0].port = 65535;
             l.infos[0].online = true;
         }),
-        roundTrip<QVProtoThirdAccessControlInfos>("door commands", [](QVProtoThirdAccessControlInfos& l) {
+        jsonRoundTrip<QVProtoThirdAccessControlInfos>("door commands", [](QVProtoThirdAccessControlInfos& l) {
             l.infos.emplace_back();
             l.infos[0].accessId = "7";
             l.infos[0].cmd = -1;
             l.infos[0].keepOpenTime = 30;
             l.type = 2;
         }),
-        roundTrip<QVProtoThirdPartyServiceInstallInfo>("install notice", [](QVProtoThirdPartyServiceInstallInfo& i) {
+        jsonRoundTrip<QVProtoThirdPartyServiceInstallInfo>("install notice", [](QVProtoThirdPartyServiceInstallInfo& i) {
             i.mqId = "q";
             i.installStatus = 4294967295u;
         }),
     };
-    for (const RoundTripCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr original = c.make();
-        const JsonValue json = QVPacket::serializeAsJson(*original);
-        ASSERT_FALSE(json.isNull());
-        const PacketPtr back = c.blank();
-        ASSERT_TRUE(QVPacket::parseFromJson(json, back.get(), false));
-        EXPECT_EQ(hexOf(*back), hexOf(*original));
-    }
+    for (const JsonRoundTripCase& c : cases) expectJsonRoundTrip(c);
 }
 
 }  // namespace

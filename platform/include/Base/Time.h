@@ -9,7 +9,7 @@ namespace Public {
 namespace Base {
 
 // A time-zone entry of the system's display list (values 1 to 141; 0 names none).
-enum TimeZoneDisplay { TimeZoneDisplay_None = 0 };
+enum TimeZoneDisplay : int { TimeZoneDisplay_None = 0 };
 
 // A point in time broken down in local time (the process's time zone, TZ), to the second.
 class BASE_API Time {
