@@ -17,6 +17,8 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
 
+#include "casetables.h"
+#include "logemaptest.h"
 #include "messagetest.h"
 #include "qvprotocol/qvpacket.h"
 #include "recordcodec.h"
@@ -196,35 +198,10 @@ void expectEveryTypeChecked(const specialmembers::TypeCheck (&types)[N]) {
 // ---------------------------------------------------------------------------------------------
 // Case tables shared by the module tests.
 
-template <class T, class Check>
-std::function<void(const Quorvel::Protocol::QVPacket&)> checkAs(Check check) {
-    return [check](const Quorvel::Protocol::QVPacket& p) { check(static_cast<const T&>(p)); };
-}
-
-// Each record writes its bytes, which read back into a fresh record with nothing left unknown.
-template <size_t N>
-void expectEncodings(const EncodeCase (&cases)[N]) {
-    for (const EncodeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.make();
-        const PacketPtr back = c.blank();
-        ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
-        EXPECT_TRUE(back->unknownFields.empty());
-    }
-}
-
 // The missing-field text of each record, the refusal of every serializer and its log line.
 template <size_t N>
 void expectMissingFields(const RequiredCase (&cases)[N]) {
-    for (const RequiredCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.make();
-        expectRefusedOnlyWhenMissing(*p, c.missing);
-        if (c.missing.empty()) continue;
-        LogCapture cap;
-        Quorvel::Protocol::QVPacket::serializeAsString(*p);
-        EXPECT_TRUE(hasWarning(cap, checkFailedText("Serialize", p->typeName(), c.missing)));
-    }
+    for (const RequiredCase& c : cases) LogEmapTest::expectRequired(c);
 }
 
 template <size_t N>
@@ -251,27 +228,10 @@ void expectJsonKeys(const KeysCase (&cases)[N]) {
     }
 }
 
-// A JSON object read into a record (which may hold something before); a refused read names the
-// missing fields in its log line.
-struct JsonReadCase {
-    const char* what;
-    Factory blank;
-    Public::Base::JsonValue json;
-    bool ok;
-    std::string missing;  // when refused by the required check
-    std::function<void(const Quorvel::Protocol::QVPacket&)> check;
-};
-
+// JSON read into a record (which may hold something before), as the shared rows do it.
 template <size_t N>
-void expectJsonReads(const JsonReadCase (&cases)[N]) {
-    for (const JsonReadCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        const PacketPtr p = c.blank();
-        LogCapture cap;
-        EXPECT_EQ(Quorvel::Protocol::QVPacket::parseFromJson(c.json, p.get(), true), c.ok);
-        if (!c.missing.empty()) EXPECT_TRUE(hasWarning(cap, checkFailedText("Parse", p->typeName(), c.missing)));
-        if (c.check) c.check(*p);
-    }
+void expectJsonReads(const JsonReadOutcomeCase (&cases)[N]) {
+    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
 }
 
 // ---------------------------------------------------------------------------------------------

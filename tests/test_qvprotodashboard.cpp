@@ -38,7 +38,7 @@ const specialmembers::TypeCheck kTypes[] = {
 TEST(QVProtoDashboardTypes, RegisteredAndCopiedMovedAndAssignedMemberByMember) { expectEveryTypeChecked(kTypes); }
 
 TEST(QVProtoDashboardWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         enc<QVProtoDashboardRecordStatusInfo>("default recording state (23 bytes)", kRecordStatusDefault),
         enc<QVProtoDashboardRecordStatusInfo>(
             "recording state with a negative error and a delay of 1.5",
@@ -159,7 +159,7 @@ TEST(QVProtoDashboardJson, KeysAndValues) {
     load.diskUsages.infos[0].diskPhysicId = "d";
     load.networkUsages.infos.resize(2);
     load.upTime = ~0ull;
-    const JsonReadCase reads[] = {
+    const JsonReadOutcomeCase reads[] = {
         {"server load written and read back", fresh<QVProtoServerHealthyUsage>(), jsonOf(load), true, "",
          checkAs<QVProtoServerHealthyUsage>([load](const auto& l) { EXPECT_EQ(hexOf(l), hexOf(load)); })},
         {"time to full without server", fresh<QVProtoDashBoardStorageToFullInfo>(),

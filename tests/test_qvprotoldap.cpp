@@ -40,7 +40,7 @@ TEST(QVProtoLdapTypes, RegisteredAndCopiedMovedAndAssignedMemberByMember) { expe
 // Wire form: every field is written, empty texts and nested schedules included.
 
 TEST(QVProtoLdapWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         enc<QVProtoLdapSyncInfo>("default schedule (8 bytes)", kSyncDefault),
         enc<QVProtoLdapSyncInfo>(
             "schedule with a negative kind",

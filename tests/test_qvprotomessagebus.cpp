@@ -43,7 +43,7 @@ const specialmembers::TypeCheck kTypes[] = {
 TEST(QVProtoMessageBusTypes, RegisteredAndCopiedMovedAndAssignedMemberByMember) { expectEveryTypeChecked(kTypes); }
 
 TEST(QVProtoMessageBusWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         enc("envelope: empty bytes fields and the error part are still written", envelope("t"), kEnvelopeT),
         enc<QVProtoMessage>(
             "envelope with payload, routing and compression",
@@ -155,7 +155,7 @@ TEST(QVProtoMessageBusJson, ReadsMissingNumbersAndLists) {
     full.authen = SharedBuffer(std::string("\xFF\x00", 2));
     full.via = {"x"};
     full.compress = true;
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"envelope without direction and sn", fresh<QVProtoMessage>(), jsonObject({{"topic", text("t")}}), true, "",
          checkAs<QVProtoMessage>([](const auto& m) {
              EXPECT_EQ(static_cast<int32_t>(m.direction), 0);

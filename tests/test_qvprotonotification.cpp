@@ -51,7 +51,7 @@ TEST(QVProtoNotificationTypes, RegisteredAndCopiedMovedAndAssignedMemberByMember
 }
 
 TEST(QVProtoNotificationWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         enc<QVProtoNotificaionInfo>("default notification (20 bytes)", kNotificationDefault),
         enc<QVProtoNotificaionInfo>(
             "notification with detail and image bytes",
@@ -176,7 +176,7 @@ TEST(QVProtoNotificationJson, KeysAndReads) {
     push.notify = n;
     push.allUser = true;
     push.userIds = {"1", "2"};
-    const JsonReadCase reads[] = {
+    const JsonReadOutcomeCase reads[] = {
         {"send error: user list missing",
          built<QVProtoEmailSendErrorNotify>([](QVProtoEmailSendErrorNotify& e) { e.errUserInfos.resize(1); }),
          jsonObject({{"errorcode", Value(int32_t(4))}}), true, "",

@@ -45,7 +45,7 @@ const specialmembers::TypeCheck kTypes[] = {
 TEST(QVProtoServerTypes, RegisteredAndCopiedMovedAndAssignedMemberByMember) { expectEveryTypeChecked(kTypes); }
 
 TEST(QVProtoServerWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         enc("log entry (15 bytes, no field 4)", logA(), kLogA),
         enc<QVProtoServicePropertyInfo>("service figures", "08 00 10 00 18 00 20 00"),
         enc<QVProtoServiceStatusInfo>(
@@ -157,7 +157,7 @@ TEST(QVProtoServerJson, KeysListsAndBase64) {
     QVProtoQueryLogResponse full;
     full.cursor = 4294967295u;
     full.infos = {logA(), logA()};
-    const JsonReadCase reads[] = {
+    const JsonReadOutcomeCase reads[] = {
         {"page written and read back", fresh<QVProtoQueryLogResponse>(), jsonOf(full), true, "",
          checkAs<QVProtoQueryLogResponse>([full](const auto& r) { EXPECT_EQ(hexOf(r), hexOf(full)); })},
         {"pair without value", fresh<QVProtoMiscInfo>(), jsonObject({{"key", text("k")}}), false, "value", nullptr},

@@ -35,7 +35,7 @@ const specialmembers::TypeCheck kTypes[] = {
 TEST(QVProtoSettingsTypes, RegisteredAndCopiedMovedAndAssignedMemberByMember) { expectEveryTypeChecked(kTypes); }
 
 TEST(QVProtoSettingsWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         enc<QVProtoSystemGenaralSafe>("security options, all off (10 bytes)", kSafeDefault),
         enc<QVProtoSystemGeneralInfo>("general settings: data collection under 0x52", kGeneralDefault),
         enc<QVProtoSmtpInfo>(
@@ -97,7 +97,7 @@ TEST(QVProtoSettingsJson, KeysAndReads) {
     general.safe.noOperationLogoutTime = 600;
     general.p2pInfo.region = -3;
     general.collect.enable = true;
-    const JsonReadCase reads[] = {
+    const JsonReadOutcomeCase reads[] = {
         {"SMTP account without serverPort", fresh<QVProtoSmtpInfo>(), jsonObject({{"username", text("u")}}), true, "",
          checkAs<QVProtoSmtpInfo>([](const auto& s) {
              EXPECT_EQ(s.serverPort, 0u);

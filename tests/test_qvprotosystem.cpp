@@ -134,7 +134,7 @@ TEST(QVProtoSystemWire, NewRecordsHaveFixedSizes) {
 }
 
 TEST(QVProtoSystemWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         // Identity and run state.
         enc<QVProtoTimeInfo>(
             "clock west of UTC with daylight saving",
@@ -661,7 +661,7 @@ TEST(QVProtoSystemJson, KeysAndValues) {
 }
 
 TEST(QVProtoSystemJson, ReadsListsThatAreMissingOrNotArrays) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"server: address lists missing", built<QVProtoServerInfo>([](QVProtoServerInfo& s) {
              s.ipAddrs = {"a"};
              s.netinfos.resize(1);

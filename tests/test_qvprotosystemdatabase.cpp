@@ -76,7 +76,7 @@ TEST(QVProtoSystemDatabaseTypes, RegisteredAndCopiedMovedAndAssignedMemberByMemb
 // Wire form.
 
 TEST(QVProtoSystemDatabaseWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         // Replication log.
         enc<QVProtoDatabaseFiledValue>("new value (4 bytes)", "08 00 12 00"),
         enc("log of t keyed by id (29 bytes, no field 5)", logOf("t", "id"), kLogT),
@@ -323,7 +323,7 @@ TEST(QVProtoSystemDatabaseJson, ReadsBackAndChecksRequiredTexts) {
     ASSERT_TRUE(QVProtoDatabaseOptInfo::Handler::toJsonValue(incomplete, json, 0));
     QVProtoBackupFileData file;
     file.data = SharedBuffer(std::string("\x00\x01", 2));
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"operation with empty texts", fresh<QVProtoDatabaseOptInfo>(), json, false,
          "optLog->tableName,primaryKey->name->filedName", nullptr},
         {"file bytes through Base64", fresh<QVProtoBackupFileData>(), jsonOf(file), true, "",

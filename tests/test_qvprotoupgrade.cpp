@@ -36,7 +36,7 @@ const specialmembers::TypeCheck kTypes[] = {
 TEST(QVProtoUpgradeTypes, RegisteredAndCopiedMovedAndAssignedMemberByMember) { expectEveryTypeChecked(kTypes); }
 
 TEST(QVProtoUpgradeWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         enc<QVProtoServerLocalDbInfo>("default database record (8 bytes)", "0A 00 12 00 1A 00 22 00"),
         enc<QVProtoServerLocalDbInfo>(
             "database bytes with zeros",
@@ -84,7 +84,7 @@ TEST(QVProtoUpgradeJson, DatabaseBytesTravelAsBase64) {
     expectKeys(json, {"serverId", "serverName", "serverAddr", "dbData"});
     EXPECT_EQ(typeOf(json["dbData"]), 4);
     EXPECT_EQ(jsonOf(QVProtoServerLocalDbInfo())["dbData"]->toString(), "");
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"every byte value back from Base64", fresh<QVProtoServerLocalDbInfo>(), json, true, "",
          checkAs<QVProtoServerLocalDbInfo>([](const auto& d) { EXPECT_EQ(d.dbData.toStdString(), kEveryByte); })},
         {"package without body", fresh<QVProtoUpgradePkt>(), jsonObject(), false, "body", nullptr},

@@ -113,7 +113,7 @@ TEST(QVProtoUserTypes, RoleTypesOneTwoAndFiveAreNamed) {
 // Wire form of records built in memory.
 
 TEST(QVProtoUserWire, EncodesEveryFieldAndReadsBack) {
-    const EncodeCase cases[] = {
+    const std::vector<EncodeCase> cases = {
         // Login and sessions.
         enc<QVProtoRoleInfo>("default role", kRoleDefault),
         enc("owner role with bits 31 and 32", role("1", QVProtoUserRoleType_Owner, 0x180000000ull),
@@ -479,7 +479,7 @@ TEST(QVProtoUserJson, KeysInDeclarationOrder) {
 }
 
 TEST(QVProtoUserJson, ReadsMissingKeysAndRequiredTexts) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"session check without mode", fresh<QVProtoCheckUserSesionRequest>(),
          jsonObject({{"session", text("s")}}), true, "",
          checkAs<QVProtoCheckUserSesionRequest>([](const auto& r) { EXPECT_EQ(r.mode, 0u); })},
