@@ -37,7 +37,7 @@ const char* const kCppKeywords[] = {
 
 // Names the generated code itself declares in every structure.
 const char* const kReservedMembers[] = {"unknownFields", "objCounter", "typeName", "typeHash", "Handler",
-                                        "kTypeName", "kTypeHash"};
+                                        "kTypeName", "kTypeHash", "other_"};
 
 uint64_t nameHash(const std::string& name) {
     uint64_t h = 0;
@@ -303,7 +303,10 @@ private:
         const bool shares = sharesOnMove(m);
         o << "    " << T << "() = default;\n    " << T << "(const " << T << "&) = default;\n    " << T << "(" << T
           << "&&) noexcept" << (shares ? ";\n" : " = default;\n") << "    " << T << "& operator=(const " << T
-          << "&) = default;\n    " << T << "& operator=(" << T << "&&) noexcept;\n\n";
+          << "&) = default;\n    " << T << "& operator=(" << T << "&&) noexcept;\n";
+        // A derived object may be destroyed through a pointer to the record.
+        if (open) o << "    virtual ~" << T << "() = default;\n";
+        o << "\n";
         for (const Field& f : fieldsOf(m)) {
             const std::string type = memberType(f.d, f.kind);
             if (f.d->is_repeated())
@@ -323,20 +326,22 @@ private:
         const std::string T = m->name();
         o << "\n";
         if (sharesOnMove(m)) {
-            o << T << "::" << T << "(" << T << "&& o) noexcept\n    : QVPacket(std::move(o))";
+            o << T << "::" << T << "(" << T << "&& other_) noexcept\n    : QVPacket(std::move(other_))";
             for (int j = 0; j < m->field_count(); ++j) {
                 const std::string& n = m->field(j)->name();
-                o << ",\n      " << n << (sharesOnMove(m->field(j)) ? "(o." + n + ")" : "(std::move(o." + n + "))");
+                o << ",\n      " << n
+                  << (sharesOnMove(m->field(j)) ? "(other_." + n + ")" : "(std::move(other_." + n + "))");
             }
-            o << ",\n      objCounter(o.objCounter) {}\n\n";
+            o << ",\n      objCounter(other_.objCounter) {}\n\n";
         }
-        o << T << "& " << T << "::operator=(" << T << "&& o) noexcept {\n    if (this == &o) return *this;\n"
-          << "    unknownFields = std::move(o.unknownFields);\n";
+        o << T << "& " << T << "::operator=(" << T << "&& other_) noexcept {\n    if (this == &other_) return *this;\n"
+          << "    unknownFields = std::move(other_.unknownFields);\n";
         for (int j = 0; j < m->field_count(); ++j) {
             const std::string& n = m->field(j)->name();
-            o << "    " << n << (sharesOnMove(m->field(j)) ? " = o." + n : " = std::move(o." + n + ")") << ";\n";
+            o << "    " << n << (sharesOnMove(m->field(j)) ? " = other_." + n : " = std::move(other_." + n + ")")
+              << ";\n";
         }
-        o << "    objCounter = o.objCounter;\n    return *this;\n}\n";
+        o << "    objCounter = other_.objCounter;\n    return *this;\n}\n";
     }
 
     // The generated statement of each slot for one field.
