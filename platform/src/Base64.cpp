@@ -39,12 +39,17 @@ constexpr PairTable kPairs;
 
 }  // namespace
 
-std::string Base64::encode(const std::string& bytes) {
-    const size_t n = bytes.size();
+std::string Base64::encode(const std::string& bytes) { return encode(bytes.data(), bytes.size()); }
+
+std::string Base64::encode(const void* bytes, size_t size) {
     std::string out;
-    out.resize((n + 2) / 3 * 4);
-    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    char* o = &out[0];
+    out.resize(encodedSize(size));
+    if (size != 0) encodeInto(bytes, size, &out[0]);
+    return out;
+}
+
+void Base64::encodeInto(const void* bytes, size_t n, char* o) {
+    const unsigned char* in = static_cast<const unsigned char*>(bytes);
     size_t i = 0;
     for (; i + 3 <= n; i += 3) {
         const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
@@ -65,7 +70,6 @@ std::string Base64::encode(const std::string& bytes) {
         *o++ = kAlphabet[(v >> 6) & 63];
         *o++ = '=';
     }
-    return out;
 }
 
 std::string Base64::decode(const std::string& text) {
