@@ -591,6 +591,22 @@ TEST(PlatformBase64, EncodeAndDecode) {
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     EXPECT_EQ(Base64::decode(Base64::encode(all)), all);
 
+    // Every length up to a few wide steps, against six bits at a time.
+    std::string bytes;
+    for (size_t n = 0; n <= 100; ++n) {
+        std::string text;
+        for (size_t bit = 0; bit < n * 8; bit += 6) {
+            unsigned v = 0;
+            for (size_t k = bit; k < bit + 6; ++k)
+                v = v * 2 + (k < n * 8 ? (static_cast<unsigned char>(bytes[k / 8]) >> (7 - k % 8)) & 1u : 0u);
+            text += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[v];
+        }
+        while (text.size() % 4 != 0) text += '=';
+        EXPECT_EQ(Base64::encode(bytes), text) << n;
+        EXPECT_EQ(Base64::decode(text), bytes) << n;
+        bytes += static_cast<char>((n * 167 + 89) & 0xff);
+    }
+
     const Case lenient[] = {
         {"abc", " YW\tJj\r\n"},   // white space is skipped
         {"abc", "YWJj!ZGVm"},     // stops at an invalid character

@@ -382,6 +382,10 @@ struct JsonAccess {
 
     static bool equal(const JsonValue& a, const JsonValue& b);
 
+    // About the length of the text, with `indent` spaces a level (0: compact): exact but for
+    // escapes and the digits of doubles.
+    static size_t textSize(const JsonValue& v, size_t indent, int depth);
+
     // False, with the text unfinished, on arrays and objects nested deeper than kMaxDepth.
     template <class Writer>
     static bool write(Writer& w, const JsonValue& v, int depth);
@@ -570,6 +574,43 @@ bool JsonValue::operator==(const JsonValue& other) const { return JsonAccess::eq
 
 // ---- text ----------------------------------------------------------------------------------------
 
+namespace {
+size_t decimalDigits(uint64_t u) {
+    size_t n = 1;
+    for (; u >= 10; u /= 10) ++n;
+    return n;
+}
+}  // namespace
+
+size_t JsonAccess::textSize(const JsonValue& v, size_t indent, int depth) {
+    switch (v.type_) {
+        case JsonValue::intValue: {
+            const int64_t i = ValueAccess::int64(scalar(v));
+            return i < 0 ? 1 + decimalDigits(0 - static_cast<uint64_t>(i)) : decimalDigits(static_cast<uint64_t>(i));
+        }
+        case JsonValue::uintValue: return decimalDigits(ValueAccess::uint64(scalar(v)));
+        case JsonValue::realValue: return 24;
+        case JsonValue::stringValue: return ValueAccess::text(scalar(v)).size() + 2;
+        case JsonValue::booleanValue: return 5;
+        case JsonValue::arrayValue:
+        case JsonValue::objectValue: {
+            if (depth >= JsonValue::kMaxDepth) return 0;
+            // Brackets, and per child its separator, line break and indentation; the closing
+            // bracket gets its own line.
+            const size_t line = indent == 0 ? 0 : 1 + indent * static_cast<size_t>(depth + 1);
+            size_t n = 2 + (indent == 0 ? 0 : 1 + indent * static_cast<size_t>(depth));
+            if (v.type_ == JsonValue::arrayValue) {
+                for (const JsonValue& e : array(v)) n += 1 + line + textSize(e, indent, depth + 1);
+            } else {
+                for (const Member& m : object(v).members)
+                    n += 1 + line + m.key.size() + 3 + (indent == 0 ? 0 : 1) + textSize(m.value, indent, depth + 1);
+            }
+            return n;
+        }
+        default: return 4;
+    }
+}
+
 template <class Writer>
 bool JsonAccess::write(Writer& w, const JsonValue& v, int depth) {
     switch (v.type_) {
@@ -640,9 +681,6 @@ inline bool plainJsonText(const char* s, size_t n) {
     return true;
 }
 
-// Room for most texts without regrowing.
-constexpr size_t kTextBufferSize = 1024;
-
 // The text being written, straight into the string that is returned: `used` bytes of it are
 // written, the rest is room.
 struct TextOut {
@@ -650,7 +688,7 @@ struct TextOut {
     std::string text;
     size_t used = 0;
 
-    TextOut() { text.resize(kTextBufferSize); }
+    explicit TextOut(size_t expected) { text.resize(std::max<size_t>(expected, 16)); }
     char* push(size_t n) {
         if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n));
         char* p = &text[used];
@@ -667,9 +705,9 @@ struct TextOut {
         if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n));
     }
     void Flush() {}
-    // A short text is copied out rather than keep the whole room.
+    // A text much shorter than its room is copied out rather than keep the room.
     std::string take() {
-        if (used < kTextBufferSize / 2) return std::string(text.data(), used);
+        if (text.size() - used > used) return std::string(text.data(), used);
         text.resize(used);
         return std::move(text);
     }
@@ -721,14 +759,14 @@ struct TextWriter : Base {
 }  // namespace
 
 std::string JsonValue::toString() const {
-    TextOut out;
+    TextOut out(JsonAccess::textSize(*this, 0, 0));
     TextWriter<rapidjson::Writer<TextOut>> writer(out);
     if (!JsonAccess::write(writer, *this, 0)) return std::string();
     return out.take();
 }
 
 std::string JsonValue::toStyledString() const {
-    TextOut out;
+    TextOut out(JsonAccess::textSize(*this, 4, 0));
     TextWriter<rapidjson::PrettyWriter<TextOut>> writer(out);
     writer.SetIndent(' ', 4);
     if (!JsonAccess::write(writer, *this, 0)) return std::string();
