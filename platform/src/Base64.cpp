@@ -45,7 +45,8 @@ constexpr PairTable kPairs;
 // Twelve bytes to sixteen characters per step with byte shuffles: each group of three bytes is
 // spread over four lanes holding its four 6-bit values, which a sixteen-entry table of offsets
 // turns into the alphabet. Reads sixteen bytes per step, so it stops sixteen before the end.
-__attribute__((target("ssse3"))) size_t encodeWide(const unsigned char* in, size_t n, char*& o) {
+__attribute__((target("ssse3"))) size_t encodeWide(const unsigned char* in, size_t n, char*& out) {
+    char* o = out;
     const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
     const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
                                           '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
@@ -60,6 +61,7 @@ __attribute__((target("ssse3"))) size_t encodeWide(const unsigned char* in, size
         v = _mm_add_epi8(_mm_shuffle_epi8(offsets, select), sixes);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
     }
+    out = o;
     return i;
 }
 bool wide() {
