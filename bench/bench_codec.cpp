@@ -209,6 +209,17 @@ Qv::QVProtoSchedule makeSchedule() {
     return m;
 }
 
+// A schedule whose first day carries `size` bytes of pseudo-random data: a record dominated by one
+// bytes field, as an image or a file carried in a message.
+Qv::QVProtoSchedule makeBlob(size_t size) {
+    Qv::QVProtoSchedule m = makeSchedule();
+    std::string bytes(size, '\0');
+    std::mt19937 random(static_cast<uint32_t>(size));
+    for (char& c : bytes) c = static_cast<char>(random() & 0xff);
+    m.week1 = SharedBuffer(bytes);
+    return m;
+}
+
 // The deepest and widest record: devices with their login, basic data, status down to the
 // record status of each stream, and the cameras that changed.
 Qv::QVProtoDeviceInfos makeDeviceInfos() {
@@ -552,11 +563,17 @@ int main(int argc, char** argv) {
     auto schedule = std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Schedule", makeSchedule());
     auto devices =
         std::make_unique<Case<Qv::QVProtoDeviceInfos, Stock::QVProtoDeviceInfos>>("DeviceInfos", makeDeviceInfos());
-    if (!cameraIds->prepare() || !login->prepare() || !schedule->prepare() || !devices->prepare()) return 1;
+    auto blob4 = std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes4K", makeBlob(4096));
+    auto blob64 = std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes64K", makeBlob(65536));
+    if (!cameraIds->prepare() || !login->prepare() || !schedule->prepare() || !devices->prepare() ||
+        !blob4->prepare() || !blob64->prepare())
+        return 1;
     corpus.push_back(std::move(cameraIds));
     corpus.push_back(std::move(login));
     corpus.push_back(std::move(schedule));
     corpus.push_back(std::move(devices));
+    corpus.push_back(std::move(blob4));
+    corpus.push_back(std::move(blob64));
     for (auto& c : corpus) c->registerAll();
     registerJsonKeys();
 

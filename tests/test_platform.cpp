@@ -395,6 +395,50 @@ TEST(PlatformJson, CopiesAndMovesAreIndependent) {
     EXPECT_EQ(arr.toString(), "[[1,2],[1,2]]");
 }
 
+// Keys are held in place up to a size and on the heap beyond it; texts of any length are written
+// whole.
+TEST(PlatformJson, KeysOfEveryLengthAndLongTexts) {
+    JsonValue o;
+    std::vector<std::string> keys;
+    for (size_t n = 0; n <= 40; ++n) keys.push_back(std::string(n, static_cast<char>('a' + n % 26)));
+    keys.push_back(std::string(20, 'a') + '\0' + "after a NUL");
+    for (size_t i = 0; i < keys.size(); ++i) o[keys[i]] = Value(static_cast<int64_t>(i));
+    const JsonValue copy = o;
+    JsonValue moved = std::move(o);
+    for (const JsonValue* v : {&copy, static_cast<const JsonValue*>(&moved)}) {
+        ASSERT_EQ(v->size(), keys.size());
+        EXPECT_EQ(v->memberNames(), keys);
+        for (size_t i = 0; i < keys.size(); ++i) EXPECT_EQ((*v)[keys[i]]->toInt64(), static_cast<int64_t>(i)) << i;
+    }
+    JsonValue reread;
+    ASSERT_TRUE(JsonValue::parse(copy.toString(), reread));
+    EXPECT_EQ(reread, copy);
+
+    const std::string big(300000, 'x');
+    JsonValue a(JsonValue::arrayValue);
+    a.reserve(3);
+    a.append(JsonValue(Value(big)));
+    a.append(JsonValue(Value(big + "\"\n")));
+    EXPECT_EQ(a.toString(), "[\"" + big + "\",\"" + big + "\\\"\\n\"]");
+    EXPECT_EQ(a.toStyledString(), "[\n    \"" + big + "\",\n    \"" + big + "\\\"\\n\"\n]");
+}
+
+// A Base64 text is a text like any other: read, written, copied and compared as one.
+TEST(PlatformJson, Base64TextIsAText) {
+    const std::string bytes("\x00\xff\xfe\"\\abc", 8);
+    JsonValue b = JsonValue::base64Text(bytes.data(), bytes.size());
+    EXPECT_EQ(b.type(), JsonValue::stringValue);
+    EXPECT_EQ(b->toString(), Base64::encode(bytes));
+    EXPECT_EQ(b, JsonValue(Value(Base64::encode(bytes))));
+    JsonValue o;
+    o["bytes"] = b;
+    o["empty"] = JsonValue::base64Text(nullptr, 0);
+    EXPECT_EQ(o.toString(), "{\"bytes\":\"" + Base64::encode(bytes) + "\",\"empty\":\"\"}");
+    // A text put over it is escaped again.
+    o["bytes"] = Value("\"");
+    EXPECT_EQ(o.toString(), R"({"bytes":"\"","empty":""})");
+}
+
 TEST(PlatformJson, DeepEquality) {
     struct Case {
         const char* a;
@@ -546,6 +590,22 @@ TEST(PlatformBase64, EncodeAndDecode) {
     std::string all;
     for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     EXPECT_EQ(Base64::decode(Base64::encode(all)), all);
+
+    // Every length up to a few wide steps, against six bits at a time.
+    std::string bytes;
+    for (size_t n = 0; n <= 100; ++n) {
+        std::string text;
+        for (size_t bit = 0; bit < n * 8; bit += 6) {
+            unsigned v = 0;
+            for (size_t k = bit; k < bit + 6; ++k)
+                v = v * 2 + (k < n * 8 ? (static_cast<unsigned char>(bytes[k / 8]) >> (7 - k % 8)) & 1u : 0u);
+            text += "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[v];
+        }
+        while (text.size() % 4 != 0) text += '=';
+        EXPECT_EQ(Base64::encode(bytes), text) << n;
+        EXPECT_EQ(Base64::decode(text), bytes) << n;
+        bytes += static_cast<char>((n * 167 + 89) & 0xff);
+    }
 
     const Case lenient[] = {
         {"abc", " YW\tJj\r\n"},   // white space is skipped

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace Public {
 namespace Base {
 
@@ -37,15 +41,55 @@ struct PairTable {
 };
 constexpr PairTable kPairs;
 
+#if defined(__x86_64__)
+// Twelve bytes to sixteen characters per step with byte shuffles: each group of three bytes is
+// spread over four lanes holding its four 6-bit values, which a sixteen-entry table of offsets
+// turns into the alphabet. Reads sixteen bytes per step, so it stops sixteen before the end.
+__attribute__((target("ssse3"))) size_t encodeWide(const unsigned char* in, size_t n, char*& out) {
+    char* o = out;
+    const __m128i spread = _mm_set_epi8(10, 11, 9, 10, 7, 8, 6, 7, 4, 5, 3, 4, 1, 2, 0, 1);
+    const __m128i offsets = _mm_setr_epi8('a' - 26, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52, '0' - 52,
+                                          '0' - 52, '0' - 52, '0' - 52, '0' - 52, '+' - 62, '/' - 63, 'A', 0, 0);
+    size_t i = 0;
+    for (; i + 16 <= n; i += 12, o += 16) {
+        __m128i v = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), spread);
+        const __m128i hi = _mm_mulhi_epu16(_mm_and_si128(v, _mm_set1_epi32(0x0fc0fc00)), _mm_set1_epi32(0x04000040));
+        const __m128i lo = _mm_mullo_epi16(_mm_and_si128(v, _mm_set1_epi32(0x003f03f0)), _mm_set1_epi32(0x01000010));
+        const __m128i sixes = _mm_or_si128(hi, lo);
+        __m128i select = _mm_subs_epu8(sixes, _mm_set1_epi8(51));
+        select = _mm_or_si128(select, _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(26), sixes), _mm_set1_epi8(13)));
+        v = _mm_add_epi8(_mm_shuffle_epi8(offsets, select), sixes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(o), v);
+    }
+    out = o;
+    return i;
+}
+bool wide() {
+    static const bool supported = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("ssse3") != 0;
+    }();
+    return supported;
+}
+#endif
+
 }  // namespace
 
-std::string Base64::encode(const std::string& bytes) {
-    const size_t n = bytes.size();
+std::string Base64::encode(const std::string& bytes) { return encode(bytes.data(), bytes.size()); }
+
+std::string Base64::encode(const void* bytes, size_t size) {
     std::string out;
-    out.resize((n + 2) / 3 * 4);
-    const unsigned char* in = reinterpret_cast<const unsigned char*>(bytes.data());
-    char* o = &out[0];
+    out.resize(encodedSize(size));
+    if (size != 0) encodeInto(bytes, size, &out[0]);
+    return out;
+}
+
+void Base64::encodeInto(const void* bytes, size_t n, char* o) {
+    const unsigned char* in = static_cast<const unsigned char*>(bytes);
     size_t i = 0;
+#if defined(__x86_64__)
+    if (n >= 16 && wide()) i = encodeWide(in, n, o);
+#endif
     for (; i + 3 <= n; i += 3) {
         const uint32_t v = (uint32_t(in[i]) << 16) | (uint32_t(in[i + 1]) << 8) | in[i + 2];
         memcpy(o, kPairs.v[v >> 12], 2);
@@ -65,7 +109,6 @@ std::string Base64::encode(const std::string& bytes) {
         *o++ = kAlphabet[(v >> 6) & 63];
         *o++ = '=';
     }
-    return out;
 }
 
 std::string Base64::decode(const std::string& text) {

@@ -1,5 +1,7 @@
 #include "Base/JsonValue.h"
 
+#include <algorithm>
+
 #include <atomic>
 #include <chrono>
 #include <random>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 #include <rapidjson/prettywriter.h>
@@ -14,6 +17,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "Base/Base64.h"
 #include "DecimalText.h"
 #include "ValueAccess.h"
 
@@ -28,8 +32,51 @@ constexpr size_t kIndexedSize = 16;
 
 using Array = std::vector<JsonValue>;
 
+constexpr uint8_t kPlainText = 1;
+
+// A member key in 16 bytes: up to 15 bytes in place (the last byte holds 15 - length, so it is
+// 0 for a key of 15), longer keys on the heap (the last byte is then kOnHeap).
+class Key {
+public:
+    Key(const char* k, size_t len) {
+        if (len <= kInPlace) {
+            if (len != 0) memcpy(u_.in, k, len);
+            u_.in[kInPlace] = static_cast<char>(kInPlace - len);
+        } else {
+            if (len > UINT32_MAX) throw std::length_error("JSON member key too long");
+            char* p = new char[len];
+            memcpy(p, k, len);
+            u_.heap.ptr = p;
+            u_.heap.len = len;
+            u_.in[kInPlace] = kOnHeap;
+        }
+    }
+    Key(const Key& o) : Key(o.data(), o.size()) {}
+    Key(Key&& o) noexcept : u_(o.u_) { o.u_.in[kInPlace] = static_cast<char>(kInPlace); }
+    Key& operator=(const Key&) = delete;
+    ~Key() {
+        if (onHeap()) delete[] u_.heap.ptr;
+    }
+    const char* data() const { return onHeap() ? u_.heap.ptr : u_.in; }
+    size_t size() const { return onHeap() ? u_.heap.len : kInPlace - static_cast<size_t>(u_.in[kInPlace]); }
+    std::string text() const { return std::string(data(), size()); }
+
+private:
+    static constexpr size_t kInPlace = 15;
+    static constexpr char kOnHeap = 127;
+    bool onHeap() const { return u_.in[kInPlace] == kOnHeap; }
+    union U {
+        char in[16];
+        struct {
+            char* ptr;
+            uint32_t len;  // keys are read from texts of at most 4 GiB
+        } heap;
+    } u_;
+};
+static_assert(sizeof(Key) == 16, "a key takes 16 bytes");
+
 struct Member {
-    std::string key;
+    Key key;
     JsonValue value;
 
     Member(const char* k, size_t len) : key(k, len) {}
@@ -86,8 +133,8 @@ uint64_t hashKey(const char* k, size_t len) {
     return v0 ^ v1 ^ v2 ^ v3;
 }
 
-inline bool sameKey(const std::string& key, const char* k, size_t len) {
-    return key.size() == len && (len == 0 || (key[0] == k[0] && memcmp(key.data(), k, len) == 0));
+inline bool sameKey(const Key& key, const char* k, size_t len) {
+    return key.size() == len && (len == 0 || (key.data()[0] == k[0] && memcmp(key.data(), k, len) == 0));
 }
 
 // Members in insertion order. `next` is the member after the last one found: lookups that follow
@@ -269,6 +316,7 @@ struct JsonAccess {
     }
 
     static void destroy(JsonValue& v) {
+        v.flags_ = 0;
         if (v.holdsScalar())
             scalar(v).~Value();
         else if (v.type_ == JsonValue::arrayValue)
@@ -281,6 +329,7 @@ struct JsonAccess {
     // Moves the contents of `from` into `to`, which holds nothing; `from` is left null.
     static void relocate(JsonValue& to, JsonValue& from) noexcept {
         to.type_ = from.type_;
+        to.flags_ = from.flags_;
         if (from.holdsScalar())
             new (to.storage_) Value(std::move(scalar(from)));
         else if (from.type_ == JsonValue::arrayValue)
@@ -333,6 +382,10 @@ struct JsonAccess {
 
     static bool equal(const JsonValue& a, const JsonValue& b);
 
+    // About the length of the text, with `indent` spaces a level (0: compact): exact but for
+    // escapes and the digits of doubles.
+    static size_t textSize(const JsonValue& v, size_t indent, int depth);
+
     // False, with the text unfinished, on arrays and objects nested deeper than kMaxDepth.
     template <class Writer>
     static bool write(Writer& w, const JsonValue& v, int depth);
@@ -340,7 +393,7 @@ struct JsonAccess {
     static bool parse(const std::string& text, JsonValue& out);
 };
 
-JsonValue::JsonValue(ValueType type) : type_(nullValue) {
+JsonValue::JsonValue(ValueType type) : type_(nullValue), flags_(0) {
     switch (type) {
         case intValue: JsonAccess::setScalar(*this, Value(static_cast<int64_t>(0))); break;
         case uintValue: JsonAccess::setScalar(*this, Value(static_cast<uint64_t>(0))); break;
@@ -353,10 +406,10 @@ JsonValue::JsonValue(ValueType type) : type_(nullValue) {
     }
 }
 
-JsonValue::JsonValue(const Value& value) : type_(nullValue) { JsonAccess::setScalar(*this, Value(value)); }
-JsonValue::JsonValue(Value&& value) noexcept : type_(nullValue) { JsonAccess::setScalar(*this, std::move(value)); }
+JsonValue::JsonValue(const Value& value) : type_(nullValue), flags_(0) { JsonAccess::setScalar(*this, Value(value)); }
+JsonValue::JsonValue(Value&& value) noexcept : type_(nullValue), flags_(0) { JsonAccess::setScalar(*this, std::move(value)); }
 
-JsonValue::JsonValue(const JsonValue& other) : type_(other.type_) {
+JsonValue::JsonValue(const JsonValue& other) : type_(other.type_), flags_(other.flags_) {
     if (other.holdsScalar())
         new (storage_) Value(JsonAccess::scalar(other));
     else if (type_ == arrayValue)
@@ -365,13 +418,14 @@ JsonValue::JsonValue(const JsonValue& other) : type_(other.type_) {
         new (storage_) Object(JsonAccess::object(other));
 }
 
-JsonValue::JsonValue(JsonValue&& other) noexcept : type_(nullValue) { JsonAccess::relocate(*this, other); }
+JsonValue::JsonValue(JsonValue&& other) noexcept : type_(nullValue), flags_(0) { JsonAccess::relocate(*this, other); }
 
 JsonValue& JsonValue::operator=(const JsonValue& other) {
     if (this == &other) return *this;
     if (holdsScalar() && other.holdsScalar()) {
         JsonAccess::scalar(*this) = JsonAccess::scalar(other);
         type_ = other.type_;
+        flags_ = other.flags_;
         return *this;
     }
     JsonValue copy(other);  // `other` may live inside this value
@@ -391,6 +445,19 @@ JsonValue& JsonValue::operator=(JsonValue&& other) noexcept {
     JsonAccess::destroy(*this);
     JsonAccess::relocate(*this, taken);
     return *this;
+}
+
+JsonValue JsonValue::base64Text(const void* bytes, size_t size) {
+    JsonValue v(Value(Base64::encode(bytes, size)));
+    v.flags_ = kPlainText;
+    return v;
+}
+
+void JsonValue::reserve(size_t count) {
+    if (type_ == arrayValue)
+        JsonAccess::array(*this).reserve(count);
+    else if (type_ == objectValue)
+        JsonAccess::object(*this).members.reserve(count);
 }
 
 void JsonValue::release() noexcept { JsonAccess::releaseTree(*this, 0); }
@@ -456,7 +523,7 @@ std::vector<std::string> JsonValue::memberNames() const {
     if (type_ != objectValue) return names;
     const Object& o = JsonAccess::object(*this);
     names.reserve(o.members.size());
-    for (const Member& m : o.members) names.push_back(m.key);
+    for (const Member& m : o.members) names.push_back(m.key.text());
     return names;
 }
 
@@ -507,6 +574,43 @@ bool JsonValue::operator==(const JsonValue& other) const { return JsonAccess::eq
 
 // ---- text ----------------------------------------------------------------------------------------
 
+namespace {
+size_t decimalDigits(uint64_t u) {
+    size_t n = 1;
+    for (; u >= 10; u /= 10) ++n;
+    return n;
+}
+}  // namespace
+
+size_t JsonAccess::textSize(const JsonValue& v, size_t indent, int depth) {
+    switch (v.type_) {
+        case JsonValue::intValue: {
+            const int64_t i = ValueAccess::int64(scalar(v));
+            return i < 0 ? 1 + decimalDigits(0 - static_cast<uint64_t>(i)) : decimalDigits(static_cast<uint64_t>(i));
+        }
+        case JsonValue::uintValue: return decimalDigits(ValueAccess::uint64(scalar(v)));
+        case JsonValue::realValue: return 24;
+        case JsonValue::stringValue: return ValueAccess::text(scalar(v)).size() + 2;
+        case JsonValue::booleanValue: return 5;
+        case JsonValue::arrayValue:
+        case JsonValue::objectValue: {
+            if (depth >= JsonValue::kMaxDepth) return 0;
+            // Brackets, and per child its separator, line break and indentation; the closing
+            // bracket gets its own line.
+            const size_t line = indent == 0 ? 0 : 1 + indent * static_cast<size_t>(depth + 1);
+            size_t n = 2 + (indent == 0 ? 0 : 1 + indent * static_cast<size_t>(depth));
+            if (v.type_ == JsonValue::arrayValue) {
+                for (const JsonValue& e : array(v)) n += 1 + line + textSize(e, indent, depth + 1);
+            } else {
+                for (const Member& m : object(v).members)
+                    n += 1 + line + m.key.size() + 3 + (indent == 0 ? 0 : 1) + textSize(m.value, indent, depth + 1);
+            }
+            return n;
+        }
+        default: return 4;
+    }
+}
+
 template <class Writer>
 bool JsonAccess::write(Writer& w, const JsonValue& v, int depth) {
     switch (v.type_) {
@@ -522,7 +626,10 @@ bool JsonAccess::write(Writer& w, const JsonValue& v, int depth) {
         }
         case JsonValue::stringValue: {
             const std::string& s = ValueAccess::text(scalar(v));
-            w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
+            if ((v.flags_ & kPlainText) != 0)
+                w.plainString(s.data(), s.size());
+            else
+                w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
             break;
         }
         case JsonValue::booleanValue: w.Bool(ValueAccess::flag(scalar(v))); break;
@@ -574,45 +681,96 @@ inline bool plainJsonText(const char* s, size_t n) {
     return true;
 }
 
+// The text being written, straight into the string that is returned: `used` bytes of it are
+// written, the rest is room.
+struct TextOut {
+    typedef char Ch;
+    std::string text;
+    size_t used = 0;
+
+    explicit TextOut(size_t expected) { text.resize(std::max<size_t>(expected, 16)); }
+    char* push(size_t n) {
+        if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n));
+        char* p = &text[used];
+        used += n;
+        return p;
+    }
+    void pop(size_t n) { used -= n; }
+    void Put(char c) {
+        if (used == text.size()) text.resize(text.size() * 2);
+        text[used++] = c;
+    }
+    void PutUnsafe(char c) { text[used++] = c; }
+    void Reserve(size_t n) {
+        if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n));
+    }
+    void Flush() {}
+    // A text much shorter than its room is copied out rather than keep the room.
+    std::string take() {
+        if (text.size() - used > used) return std::string(text.data(), used);
+        text.resize(used);
+        return std::move(text);
+    }
+};
+
+}  // namespace
+}  // namespace Base
+}  // namespace Public
+
+namespace rapidjson {
+template <>
+inline void PutReserve(Public::Base::TextOut& out, size_t count) {
+    out.Reserve(count);
+}
+template <>
+inline void PutUnsafe(Public::Base::TextOut& out, char c) {
+    out.PutUnsafe(c);
+}
+}  // namespace rapidjson
+
+namespace Public {
+namespace Base {
+namespace {
+
 // A rapidjson writer that copies a text needing no escape whole instead of byte by byte; the
 // output is the same. The writer puts the separators, indentation and quotes of an empty text,
 // and the bytes go in before the closing quote.
 template <class Base>
 struct TextWriter : Base {
-    explicit TextWriter(rapidjson::StringBuffer& out) : Base(out), out_(out) {}
+    explicit TextWriter(TextOut& out) : Base(out), out_(out) {}
 
     bool String(const char* s, rapidjson::SizeType len, bool copy = false) {
         if (!plainJsonText(s, len)) return Base::String(s, len, copy);
+        return plainString(s, len);
+    }
+    bool plainString(const char* s, size_t len) {
         Base::String("", 0);
-        out_.Pop(1);
-        char* p = out_.Push(static_cast<size_t>(len) + 1);
+        out_.pop(1);
+        char* p = out_.push(len + 1);
         if (len != 0) memcpy(p, s, len);
         p[len] = '"';
         return true;
     }
     bool Key(const char* s, rapidjson::SizeType len, bool copy = false) { return String(s, len, copy); }
 
-    rapidjson::StringBuffer& out_;
+    TextOut& out_;
 };
-
-// Room for most texts without regrowing the buffer.
-constexpr size_t kTextBufferSize = 1024;
 
 }  // namespace
 
 std::string JsonValue::toString() const {
-    rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
-    TextWriter<rapidjson::Writer<rapidjson::StringBuffer>> writer(buffer);
+    TextOut out(JsonAccess::textSize(*this, 0, 0));
+    TextWriter<rapidjson::Writer<TextOut>> writer(out);
     if (!JsonAccess::write(writer, *this, 0)) return std::string();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return out.take();
 }
 
 std::string JsonValue::toStyledString() const {
-    rapidjson::StringBuffer buffer(nullptr, kTextBufferSize);
-    TextWriter<rapidjson::PrettyWriter<rapidjson::StringBuffer>> writer(buffer);
+    TextOut out(JsonAccess::textSize(*this, 4, 0));
+    TextWriter<rapidjson::PrettyWriter<TextOut>> writer(out);
     writer.SetIndent(' ', 4);
     if (!JsonAccess::write(writer, *this, 0)) return std::string();
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return out.take();
 }
 
 SharedBuffer JsonValue::toStyledString(WriteStyle style) const {

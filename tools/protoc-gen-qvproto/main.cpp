@@ -468,7 +468,8 @@ private:
         o << "}\n\n";
 
         o << "bool " << H << "::toJsonValue(const " << T << "& p, JsonValue& out, int depth) {\n" << unusedRecord
-          << "    if (depth > kMaxNestingDepth) return false;\n    out = JsonValue(JsonValue::objectValue);\n";
+          << "    if (depth > kMaxNestingDepth) return false;\n    out = JsonValue(JsonValue::objectValue);\n"
+          << "    out.reserve(" << code.size() << ");\n";
         for (const FieldCode& c : code) o << "    " << c.toJson << ";\n";
         o << "    return true;\n}\n\n";
 

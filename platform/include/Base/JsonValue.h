@@ -36,7 +36,7 @@ public:
         booleanValue = 7
     };
 
-    JsonValue() noexcept : type_(nullValue) {}
+    JsonValue() noexcept : type_(nullValue), flags_(0) {}
     JsonValue(ValueType type);
     JsonValue(const Value& value);
     JsonValue(Value&& value) noexcept;
@@ -82,6 +82,12 @@ public:
         return static_cast<const JsonValue&>(*this)[index];
     }
 
+    // A text holding the Base64 of the bytes (standard alphabet, '=' padding).
+    static JsonValue base64Text(const void* bytes, size_t size);
+
+    // Room for `count` elements of an array or members of an object; other values ignore it.
+    void reserve(size_t count);
+
     // Appends to an array (a value that is not an array becomes an empty one first); returns the
     // new element.
     JsonValue& append(const JsonValue& value);
@@ -122,6 +128,7 @@ private:
     // A Value for scalars, the element vector for arrays, the member table for objects.
     alignas(8) unsigned char storage_[40];
     uint8_t type_;
+    uint8_t flags_;  // kPlainText: a text known to need no escape in JSON
 };
 
 }  // namespace Base

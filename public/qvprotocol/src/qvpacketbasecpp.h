@@ -508,7 +508,7 @@ inline void appendMissingMessageFieldName(const T& record, std::string& list, co
 // ---- JSON ----------------------------------------------------------------------------------------
 
 inline JsonValue bytesToBase64Json(const SharedBuffer& v) {
-    return JsonValue(Value(Public::Base::Base64::encode(v.toStdString())));
+    return JsonValue::base64Text(v.buf(), v.size());
 }
 inline SharedBuffer base64JsonToBytes(const JsonValue& j) {
     return SharedBuffer(Public::Base::Base64::decode(j->toString()));
@@ -526,11 +526,13 @@ inline bool messageFieldFromJson(T& record, const JsonValue& json, int depth) {
 template <class T>
 inline void int32VectorToJsonArray(const std::vector<T>& v, JsonValue& out) {
     out = JsonValue(JsonValue::arrayValue);
+    out.reserve(v.size());
     for (const T& e : v) out.append(JsonValue(Value(static_cast<int32_t>(e))));
 }
 template <class T>
 inline void scalarVectorToJsonArray(const std::vector<T>& v, JsonValue& out) {
     out = JsonValue(JsonValue::arrayValue);
+    out.reserve(v.size());
     for (const auto& e : v) out.append(JsonValue(Value(static_cast<T>(e))));
 }
 inline void uint32VectorToJsonArray(const std::vector<uint32_t>& v, JsonValue& out) { scalarVectorToJsonArray(v, out); }
@@ -542,15 +544,18 @@ inline void stringVectorToJsonArray(const std::vector<std::string>& v, JsonValue
 }
 inline void floatVectorToJsonArray(const std::vector<float>& v, JsonValue& out) {
     out = JsonValue(JsonValue::arrayValue);
+    out.reserve(v.size());
     for (float e : v) out.append(JsonValue(Value(static_cast<double>(e))));
 }
 inline void bytesVectorToJsonArray(const std::vector<SharedBuffer>& v, JsonValue& out) {
     out = JsonValue(JsonValue::arrayValue);
+    out.reserve(v.size());
     for (const SharedBuffer& e : v) out.append(bytesToBase64Json(e));
 }
 template <class T>
 inline bool messageVectorToJsonArray(const std::vector<T>& v, JsonValue& out, int depth) {
     out = JsonValue(JsonValue::arrayValue);
+    out.reserve(v.size());
     for (const T& e : v)  // each element is built in place
         if (!T::Handler::toJsonValue(e, out.append(JsonValue()), depth + 1)) return false;
     return true;
@@ -602,6 +607,7 @@ template <class T>
 inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, int depth) {
     if (j.type() != JsonValue::arrayValue) return true;
     const size_t n = j.size();
+    list.reserve(list.size() + n);  // the elements are there, each in a value larger than its text
     for (size_t i = 0; i < n; ++i) {
         list.emplace_back();  // read in place; an element that fails is not kept
         if (!T::Handler::fromJsonValue(list.back(), j[i], depth + 1)) {
