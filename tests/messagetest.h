@@ -244,17 +244,6 @@ inline void expectWireForm(const Quorvel::Protocol::QVPacket& m, Quorvel::Protoc
     EXPECT_EQ(hexOf(back), toHex(bytes));
 }
 
-// The case's record writes its bytes, which read back into a fresh record with nothing left over
-// and give the same bytes again; the size entry point agrees.
-inline void expectEncodesAndReadsBack(const EncodeCase& c) {
-    const PacketPtr p = c.make();
-    const PacketPtr back = c.blank();
-    ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
-    EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeBytesLen(*p),
-              Quorvel::Protocol::QVPacket::serializeAsString(*p).size());
-    EXPECT_TRUE(back->unknownFields.empty());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Required fields.
 
@@ -297,23 +286,93 @@ struct ReencodeCase {
 };
 
 // ---------------------------------------------------------------------------------------------
-// Case tables shared by the module tests, and the check that runs one case of each.
+// Hex of fields and records as their handlers write them.
+
+// A varint in spaced hex.
+inline std::string varintHex(uint64_t n) {
+    std::string bytes;
+    for (;; n >>= 7) {
+        if (n < 0x80) {
+            bytes += static_cast<char>(n);
+            break;
+        }
+        bytes += static_cast<char>((n & 0x7F) | 0x80);
+    }
+    return toHex(bytes);
+}
+
+// Tag, length and body of a length-delimited field, in spaced hex.
+inline std::string lenField(const std::string& tag, const std::string& body) {
+    return joinHex({tag, varintHex(hexBytes(body).size()), body});
+}
+
+// Tag, length and body of a nested record as the record writes itself.
+inline std::string nestedHex(const std::string& tagHex, const Quorvel::Protocol::QVPacket& record) {
+    return lenField(tagHex, toHex(Quorvel::Protocol::QVPacket::serializeAsString(record)));
+}
+
+// The known fields as the handler writes them, also for a record the entry points would refuse.
+inline std::string rawBytes(const Quorvel::Protocol::QVPacket& m) {
+    const Quorvel::Protocol::QVPacketOBjectBase* handler = Quorvel::Protocol::getQVPacketOBjectBase(&m);
+    std::string out(handler->byteSize(m), '\0');
+    handler->serializeToArray(m, reinterpret_cast<uint8_t*>(&out[0]));
+    return out;
+}
+
+inline std::string rawHex(const Quorvel::Protocol::QVPacket& m) { return toHex(rawBytes(m)); }
+
+// No captured log line shows any of the texts.
+inline void expectNoLineShows(const LogCapture& cap, std::initializer_list<std::string> secrets) {
+    for (const auto& line : cap.lines)
+        for (const std::string& secret : secrets) EXPECT_EQ(line.text.find(secret), std::string::npos) << line.text;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Case-table rows, expectCase for one row of each kind and expectCases for a table of them.
 
 // A check of the record a case read into, as the record's own type.
+using RecordCheck = std::function<void(const Quorvel::Protocol::QVPacket&)>;
+
 template <class T, class Check>
-std::function<void(const Quorvel::Protocol::QVPacket&)> checkRecord(Check check) {
+RecordCheck checkRecord(Check check) {
     return [check](const Quorvel::Protocol::QVPacket& p) { check(static_cast<const T&>(p)); };
 }
 
 // The record writes `hex`, which reads back into a blank record and gives the same bytes, with
-// nothing left over as unknown fields.
-inline void expectEncoding(const EncodeCase& c) {
+// nothing left over as unknown fields; the size entry point agrees.
+inline void expectCase(const EncodeCase& c) {
     SCOPED_TRACE(c.what);
     const PacketPtr p = c.make();
     const PacketPtr back = c.blank();
     ASSERT_NO_FATAL_FAILURE(expectWireForm(*p, *back, c.hex));
     EXPECT_EQ(Quorvel::Protocol::QVPacket::serializeBytesLen(*p), Quorvel::Protocol::QVPacket::serializeAsString(*p).size());
     EXPECT_TRUE(back->unknownFields.empty());
+}
+
+inline void expectCase(const WireParseCase& c) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.parse(c.hex), c.ok);
+}
+
+inline void expectCase(const ReencodeCase& c) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.reencode(hexBytes(c.input)), normHex(c.output));
+}
+
+inline void expectCase(const KeysCase& c) {
+    SCOPED_TRACE(c.what);
+    expectKeys(c.json, c.keys);
+}
+
+// The missing-field text, and the refusal of every serializer with its log line when it is not empty.
+inline void expectCase(const RequiredCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.make();
+    LogCapture cap;
+    expectRefusedOnlyWhenMissing(*p, c.missing);
+    if (!c.missing.empty()) {
+        EXPECT_TRUE(hasWarning(cap, checkFailedText("Serialize", p->typeName(), c.missing)));
+    }
 }
 
 // Bytes read into a blank record with logging on.
@@ -326,7 +385,7 @@ struct ParseOutcomeCase {
     std::string missing;    // when not ok: the check's text; empty when the loop itself fails
 };
 
-inline void expectParseOutcome(const ParseOutcomeCase& c) {
+inline void expectCase(const ParseOutcomeCase& c) {
     SCOPED_TRACE(c.what);
     const PacketPtr p = c.blank();
     LogCapture cap;
@@ -340,6 +399,35 @@ inline void expectParseOutcome(const ParseOutcomeCase& c) {
     }
 }
 
+// The record's unknown fields: (kind, fieldNumber) in arrival order.
+inline void expectKept(const Quorvel::Protocol::QVPacket& p, const std::vector<std::pair<int32_t, int32_t>>& kept) {
+    ASSERT_EQ(p.unknownFields.size(), kept.size());
+    for (size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_EQ(p.unknownFields[i].kind, kept[i].first) << i;
+        EXPECT_EQ(p.unknownFields[i].fieldNumber, kept[i].second) << i;
+    }
+}
+
+// Bytes parsed into a fresh record: whether the parse succeeds and, when it does, what the record
+// writes again and which unknown fields it kept.
+struct InputCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    bool ok;
+    std::string reencoded;                          // when ok
+    std::vector<std::pair<int32_t, int32_t>> kept;  // (kind, fieldNumber) in arrival order
+};
+
+inline void expectCase(const InputCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    ASSERT_EQ(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false), c.ok);
+    if (!c.ok) return;
+    EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+    expectKept(*p, c.kept);
+}
+
 // Fields a record does not take are kept in arrival order and written back first.
 struct KeptFieldsCase {
     const char* what;
@@ -349,15 +437,11 @@ struct KeptFieldsCase {
     std::string reencoded;
 };
 
-inline void expectKeptFields(const KeptFieldsCase& c) {
+inline void expectCase(const KeptFieldsCase& c) {
     SCOPED_TRACE(c.what);
     const PacketPtr p = c.blank();
     ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
-    ASSERT_EQ(p->unknownFields.size(), c.kept.size());
-    for (size_t i = 0; i < c.kept.size(); ++i) {
-        EXPECT_EQ(p->unknownFields[i].kind, c.kept[i].first) << i;
-        EXPECT_EQ(p->unknownFields[i].fieldNumber, c.kept[i].second) << i;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectKept(*p, c.kept));
     EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
 }
 
@@ -368,12 +452,12 @@ struct KeptElementsCase {
     Factory blank;
     std::string input;
     std::vector<std::string> keptElements;  // bytes of the failed elements, in order
-    std::function<void(const Quorvel::Protocol::QVPacket&)> check;
+    RecordCheck check;
     std::string reencoded;  // empty: not compared
     int32_t listNumber = 1;
 };
 
-inline void expectKeptElements(const KeptElementsCase& c) {
+inline void expectCase(const KeptElementsCase& c) {
     SCOPED_TRACE(c.what);
     const PacketPtr p = c.blank();
     ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
@@ -389,17 +473,35 @@ inline void expectKeptElements(const KeptElementsCase& c) {
     }
 }
 
+// Bytes read into a fresh record: the read succeeds, the record holds what `check` expects and
+// writes `reencoded` (kept fields first).
+struct ReadBackCase {
+    const char* what;
+    Factory blank;
+    std::string input;
+    RecordCheck check;
+    std::string reencoded;
+};
+
+inline void expectCase(const ReadBackCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
+    if (c.check) c.check(*p);
+    EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+}
+
 // JSON read into a blank record with logging on, then the required check of the entry point.
 struct JsonReadOutcomeCase {
-    const char* what;
+    std::string what;
     Factory blank;
     Public::Base::JsonValue json;
     bool ok;
     std::string missing;  // when not ok
-    std::function<void(const Quorvel::Protocol::QVPacket&)> check;  // may be empty
+    RecordCheck check;    // may be empty
 };
 
-inline void expectJsonReadOutcome(const JsonReadOutcomeCase& c) {
+inline void expectCase(const JsonReadOutcomeCase& c) {
     SCOPED_TRACE(c.what);
     const PacketPtr p = c.blank();
     LogCapture cap;
@@ -410,6 +512,21 @@ inline void expectJsonReadOutcome(const JsonReadOutcomeCase& c) {
     if (c.check) c.check(*p);
 }
 
+// JSON read into a record that the read succeeds on, then a check of the record.
+struct JsonInputCase {
+    const char* what;
+    Factory blank;
+    Public::Base::JsonValue json;
+    RecordCheck check;  // may be empty
+};
+
+inline void expectCase(const JsonInputCase& c) {
+    SCOPED_TRACE(c.what);
+    const PacketPtr p = c.blank();
+    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(c.json, p.get(), false));
+    if (c.check) c.check(*p);
+}
+
 // A record filled in memory, and a blank one of its type to read the record's JSON into.
 struct JsonRoundTripCase {
     std::string what;
@@ -417,49 +534,45 @@ struct JsonRoundTripCase {
     Factory blank;
 };
 
-template <class T, class Fill>
+// A default record, then `fill(record)`.
+template <class T, class Fill, class = decltype(std::declval<Fill&>()(std::declval<T&>()))>
 JsonRoundTripCase jsonRoundTrip(const std::string& what, Fill fill) {
     return {what, built<T>(fill), fresh<T>()};
 }
 
-// JSON written by the record reads back into the blank one: the same wire bytes afterwards.
-inline void expectJsonRoundTrip(const JsonRoundTripCase& c) {
-    SCOPED_TRACE(c.what);
-    const PacketPtr original = c.make();
-    const Public::Base::JsonValue json = Quorvel::Protocol::QVPacket::serializeAsJson(*original);
+// A record at hand.
+template <class T>
+JsonRoundTripCase jsonRoundTrip(const std::string& what, const T& record) {
+    return {what, copyOf(record), fresh<T>()};
+}
+
+// The record's JSON, as it is or as text parsed again, reads back into the blank one: the same
+// wire bytes afterwards.
+inline void expectJsonReadsBack(const std::string& what, const Factory& make, const Factory& blank, bool asText) {
+    SCOPED_TRACE(what);
+    const PacketPtr original = make();
+    Public::Base::JsonValue json = Quorvel::Protocol::QVPacket::serializeAsJson(*original);
     ASSERT_FALSE(json.isNull());
-    const PacketPtr back = c.blank();
+    if (asText) {
+        Public::Base::JsonValue text;
+        ASSERT_TRUE(Public::Base::JsonValue::parse(json.toStyledString(), text));
+        json = text;
+    }
+    const PacketPtr back = blank();
     ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromJson(json, back.get(), false));
     EXPECT_EQ(hexOf(*back), hexOf(*original));
 }
 
-// Other names of the rows above, used by some module tests.
-template <class T, class Check>
-std::function<void(const Quorvel::Protocol::QVPacket&)> checkAs(Check check) {
-    return checkRecord<T>(check);
-}
-using UnknownCase = KeptFieldsCase;
-inline void expectKeptAndWrittenFirst(const UnknownCase& c) { expectKeptFields(c); }
-using RoundTripCase = JsonRoundTripCase;
-template <class T, class Fill>
-RoundTripCase roundTrip(const std::string& what, Fill fill) {
-    return jsonRoundTrip<T>(what, fill);
+inline void expectCase(const JsonRoundTripCase& c) { expectJsonReadsBack(c.what, c.make, c.blank, false); }
+
+// Each record goes to JSON text and back into a blank record that writes the same bytes; the
+// cases' hex is not used.
+inline void expectJsonTextRoundTrips(const std::vector<EncodeCase>& cases) {
+    for (const EncodeCase& c : cases) expectJsonReadsBack(c.what, c.make, c.blank, true);
 }
 
-// Bytes read into a fresh record: the read succeeds, the record holds what `check` expects and
-// writes `reencoded` (kept fields first).
-struct ReadBackCase {
-    const char* what;
-    Factory blank;
-    std::string input;
-    std::function<void(const Quorvel::Protocol::QVPacket&)> check;
-    std::string reencoded;
-};
-
-inline void expectReadBack(const ReadBackCase& c) {
-    SCOPED_TRACE(c.what);
-    const PacketPtr p = c.blank();
-    ASSERT_TRUE(Quorvel::Protocol::QVPacket::parseFromString(hexBytes(c.input), *p, false));
-    if (c.check) c.check(*p);
-    EXPECT_EQ(hexOf(*p), normHex(c.reencoded));
+// Runs expectCase on every row of a table.
+template <class Cases>
+void expectCases(const Cases& cases) {
+    for (const auto& c : cases) expectCase(c);
 }

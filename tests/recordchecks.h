@@ -17,8 +17,6 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
 
-#include "casetables.h"
-#include "logemaptest.h"
 #include "messagetest.h"
 #include "qvprotocol/qvpacket.h"
 #include "recordcodec.h"
@@ -196,45 +194,6 @@ void expectEveryTypeChecked(const specialmembers::TypeCheck (&types)[N]) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Case tables shared by the module tests.
-
-// The missing-field text of each record, the refusal of every serializer and its log line.
-template <size_t N>
-void expectMissingFields(const RequiredCase (&cases)[N]) {
-    for (const RequiredCase& c : cases) LogEmapTest::expectRequired(c);
-}
-
-template <size_t N>
-void expectWireParses(const WireParseCase (&cases)[N]) {
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
-}
-
-template <size_t N>
-void expectReencodings(const ReencodeCase (&cases)[N]) {
-    for (const ReencodeCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.reencode(hexBytes(c.input)), normHex(c.output));
-    }
-}
-
-template <size_t N>
-void expectJsonKeys(const KeysCase (&cases)[N]) {
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
-}
-
-// JSON read into a record (which may hold something before), as the shared rows do it.
-template <size_t N>
-void expectJsonReads(const JsonReadOutcomeCase (&cases)[N]) {
-    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Secrets.
 
 // A record holding a secret: it lacks a required field or has none, so that the entry points
@@ -261,8 +220,7 @@ void expectSecretsNeverLogged(const SecretCase (&cases)[N]) {
         const PacketPtr record = c.make();
         const Quorvel::Protocol::QVPacketOBjectBase* handler = Quorvel::Protocol::getQVPacketOBjectBase(record.get());
         ASSERT_NE(handler, nullptr);
-        std::string bytes(handler->byteSize(*record), '\0');
-        handler->serializeToArray(*record, reinterpret_cast<uint8_t*>(&bytes[0]));
+        const std::string bytes = rawBytes(*record);
         ASSERT_NE(bytes.find(c.secret), std::string::npos);
         LogCapture cap;
         for (size_t cut = 0; cut <= bytes.size(); ++cut) QVPacket::parseFromString(bytes.substr(0, cut), *c.blank(), true);
@@ -270,7 +228,6 @@ void expectSecretsNeverLogged(const SecretCase (&cases)[N]) {
         QVPacket::serializeAsJson(*record);
         QVPacket::parseFromJson(handler->toJson(*record), c.blank().get(), true);
         EXPECT_FALSE(cap.lines.empty());
-        for (const LogCapture::Line& line : cap.lines)
-            EXPECT_EQ(line.text.find(c.secret), std::string::npos) << line.text;
+        expectNoLineShows(cap, {c.secret});
     }
 }

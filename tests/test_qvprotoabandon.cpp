@@ -15,11 +15,9 @@
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoabandon.pb.h"
 #include "qvprotocol/qvprotoevent.pb.h"
-#include "eventcases.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
-using namespace eventcases;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -313,32 +311,32 @@ TEST(QVProtoAbandonJson, KeysAndValues) {
 }
 
 TEST(QVProtoAbandonJson, ReadsWithoutPresenceChecks) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"line without index and enable", fresh<Abandon_QVProtoEndVcaLineCrossDetail>(), jsonObject(), true, "",
          nullptr},
         {"region counting without sensitivity", fresh<Abandon_QVProtoEndVcaRegionPeopleCount>(),
          jsonObject({{"regionDetails", jsonArray({jsonObject(), jsonObject({{"index", Value(uint32_t(2))}})})}}), true,
          "",
-         checkAs<Abandon_QVProtoEndVcaRegionPeopleCount>([](const auto& m) {
+         checkRecord<Abandon_QVProtoEndVcaRegionPeopleCount>([](const auto& m) {
              ASSERT_EQ(m.regionDetails.size(), 2u);
              EXPECT_EQ(m.regionDetails[1].index, 2u);
          })},
         {"map camera from its blink only", fresh<Abandon_QVProtoEmapCameraProperty>(),
          jsonObject({{"eventblink", jsonObject({{"events", jsonArray({jsonObject({{"mainType", Value(int32_t(-1))}})})}})}}),
          true, "",
-         checkAs<Abandon_QVProtoEmapCameraProperty>([](const auto& m) {
+         checkRecord<Abandon_QVProtoEmapCameraProperty>([](const auto& m) {
              ASSERT_EQ(m.eventblink.events.size(), 1u);
              EXPECT_EQ(static_cast<int32_t>(m.eventblink.events[0].mainType), -1);
          })},
         {"access ids not an array", fresh<Abandon_QVProtoEventActionAccessControl>(),
          jsonObject({{"accessIds", text("1")}, {"cmd", Value(int32_t(2))}}), true, "",
-         checkAs<Abandon_QVProtoEventActionAccessControl>([](const auto& m) {
+         checkRecord<Abandon_QVProtoEventActionAccessControl>([](const auto& m) {
              EXPECT_TRUE(m.accessIds.empty());
              EXPECT_EQ(m.cmd, 2);
          })},
         {"alarm parameters from Base64", fresh<Abandon_QVProtoEventTriggerSmartAnalysis>(),
          jsonObject({{"alarmParam", text("AAE=")}}), true, "",
-         checkAs<Abandon_QVProtoEventTriggerSmartAnalysis>(
+         checkRecord<Abandon_QVProtoEventTriggerSmartAnalysis>(
              [](const auto& m) { EXPECT_EQ(m.alarmParam.toStdString(), std::string("\x00\x01", 2)); })},
         {"HTTP request without url", fresh<Abandon_QVProtoEventActionSendHttpRequest>(),
          jsonObject({{"userName", text("n")}}), false, "httpUrl", nullptr},
@@ -365,10 +363,10 @@ TEST(QVProtoAbandonJson, RoundTripsThroughJson) {
     cross.details[0].lineLocation.startX = -1.5f;
     cross.details[0].detectionObj.vehicleDetection = true;
 
-    const RoundTripCase cases[] = {
-        roundTripOf("crossing people count", count),
-        roundTripOf("map camera with two blink events", camera),
-        roundTripOf("line crossing with one line", cross),
+    const JsonRoundTripCase cases[] = {
+        jsonRoundTrip("crossing people count", count),
+        jsonRoundTrip("map camera with two blink events", camera),
+        jsonRoundTrip("line crossing with one line", cross),
     };
     expectCases(cases);
 }

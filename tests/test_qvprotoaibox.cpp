@@ -347,10 +347,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoAiBoxWire, EncodesAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) {
-        SCOPED_TRACE(c.what);
-        expectEncodesAndReadsBack(c);
-    }
+    expectCases(encodeCases());
 }
 
 // Any non-zero varint sets a flag; it is written back as 1.
@@ -368,7 +365,7 @@ TEST(QVProtoAiBoxWire, FlagsReadAnyNonZeroVarint) {
 // Numbers a record does not declare, and declared numbers with another wire type, are kept and
 // written back ahead of the known fields.
 TEST(QVProtoAiBoxWire, KeepsUndeclaredFieldsAndWritesThemFirst) {
-    const UnknownCase cases[] = {
+    const KeptFieldsCase cases[] = {
         {"search result: varint field 2", fresh<QVProtoSearchAIBoxInfo>(), "0A 01 31 10 07", {{1, 2}},
          "10 07 0A 01 31 20 00 2A 00 32 00 3A 00 42 00"},
         {"search result: text field 3", fresh<QVProtoSearchAIBoxInfo>(), "1A 01 78", {{2, 3}},
@@ -395,10 +392,7 @@ TEST(QVProtoAiBoxWire, KeepsUndeclaredFieldsAndWritesThemFirst) {
          "78 01 08 00 10 00 18 00 20 00 28 00 30 00 38 00 40 00 48 00 50 00 58 00 60 00 68 00 70 00 7D 00 00 00 00"},
         {"box list: field 2", fresh<QVProtoAIBoxDeviceStatusInfos>(), "10 01", {{1, 2}}, "10 01"},
     };
-    for (const UnknownCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeptAndWrittenFirst(c);
-    }
+    expectCases(cases);
 
     // The values behind the two-byte tags land in their fields.
     QVProtoAIBoxBasicInfo info;
@@ -479,14 +473,14 @@ TEST(QVProtoAiBoxLists, FailedElementsLoseNothingAfterThem) {
     const ReadBackCase cases[] = {
         {"stream status: camera without channel, status still read", fresh<QVProtoAIBoxStreamStatusInfo>(),
          "0A 02 08 05 10 03",
-         checkAs<QVProtoAIBoxStreamStatusInfo>([](const auto& m) {
+         checkRecord<QVProtoAIBoxStreamStatusInfo>([](const auto& m) {
              EXPECT_EQ(m.cameraId.deviceId, 5u);  // what arrived of the camera stays
              EXPECT_EQ(m.status, 3);
          }),
          "0A 04 08 05 10 00 10 03"},
         {"analysis list: first record lacks its camera, second appended", fresh<QVProtoAiBoxAnalysisInfos>(),
          "0A 03 12 01 61 0A 08 0A 04 08 01 10 02 12 00",
-         checkAs<QVProtoAiBoxAnalysisInfos>([](const auto& m) {
+         checkRecord<QVProtoAiBoxAnalysisInfos>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].cameraId.deviceId, 1u);
              EXPECT_EQ(m.infos[0].cameraName, "");
@@ -494,14 +488,14 @@ TEST(QVProtoAiBoxLists, FailedElementsLoseNothingAfterThem) {
          "0A 03 12 01 61 0A 0A 0A 04 08 01 10 02 12 00 1A 00"},
         {"alarm: rectangle lacks bottom, picture after it read", fresh<QVProtoAiBoxDetetionAlarmInfo>(),
          "2A 0F 0D 00 00 80 3F 15 00 00 00 00 1D 00 00 00 00 22 01 41",
-         checkAs<QVProtoAiBoxDetetionAlarmInfo>([](const auto& m) {
+         checkRecord<QVProtoAiBoxDetetionAlarmInfo>([](const auto& m) {
              EXPECT_EQ(m.rectRatio.left, 1.0f);
              EXPECT_EQ(m.fullImage.toStdString(), "A");
          }),
          "0A 04 " + kCamera + " 10 00 18 00 22 01 41 2A 14 0D 00 00 80 3F 15 00 00 00 00 1D 00 00 00 00 25 00 00 00 00"},
         {"publishing: item list around a broken camera", fresh<QVProtoAiBoxPublishDetectionInfo>(),
          "0A 02 10 01 1A 02 08 04 12 01 72",
-         checkAs<QVProtoAiBoxPublishDetectionInfo>([](const auto& m) {
+         checkRecord<QVProtoAiBoxPublishDetectionInfo>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].ruleIndex, 4u);
              EXPECT_EQ(m.rtspUrl, "r");
@@ -509,7 +503,7 @@ TEST(QVProtoAiBoxLists, FailedElementsLoseNothingAfterThem) {
          "0A 04 08 00 10 01 12 01 72 1A 08 08 04 10 00 1A 00 22 00"},
         {"statuses: stream entry with a broken camera still appended", fresh<QVProtoAIBoxStatusInfos>(),
          "0A 06 12 04 0A 00 10 01 0A 03 0A 01 62",
-         checkAs<QVProtoAIBoxStatusInfos>([](const auto& m) {
+         checkRecord<QVProtoAIBoxStatusInfos>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 2u);
              ASSERT_EQ(m.infos[0].infos.size(), 1u);
              EXPECT_EQ(m.infos[0].infos[0].status, 1);
@@ -517,10 +511,7 @@ TEST(QVProtoAiBoxLists, FailedElementsLoseNothingAfterThem) {
          }),
          "0A 0C 0A 00 12 08 0A 04 " + kCamera + " 10 01 0A 03 0A 01 62"},
     };
-    for (const ReadBackCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectReadBack(c);
-    }
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -583,10 +574,7 @@ TEST(QVProtoAiBoxJson, KeysInFieldOrder) {
         {"inventory", jsonOf(QVProtoAiBoxListInfos()), {"infos"}},
         {"batch", jsonOf(QVProtoAIBoxFaceBatchResult()), {"infos"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 
     // Nested records are whole objects; empty lists are empty arrays.
     const JsonValue entry = jsonOf(QVProtoAiBoxListInfo());
@@ -738,8 +726,8 @@ TEST(QVProtoAiBoxJson, ListsAppendAndIgnoreNonArrays) {
 
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
 TEST(QVProtoAiBoxJson, RoundTripsThroughJson) {
-    const RoundTripCase cases[] = {
-        roundTrip<QVProtoAiBoxListInfos>("inventory", [](QVProtoAiBoxListInfos& m) {
+    const JsonRoundTripCase cases[] = {
+        jsonRoundTrip<QVProtoAiBoxListInfos>("inventory", [](QVProtoAiBoxListInfos& m) {
             m.infos.resize(2);
             m.infos[0].info.id = "b";
             m.infos[0].info.password = "p";
@@ -747,19 +735,19 @@ TEST(QVProtoAiBoxJson, RoundTripsThroughJson) {
             m.infos[1].runInfo.status = -5;
             m.infos[1].runInfo.workPort = 4294967295u;
         }),
-        roundTrip<QVProtoAiBoxUpdateResult>("update result", [](QVProtoAiBoxUpdateResult& m) {
+        jsonRoundTrip<QVProtoAiBoxUpdateResult>("update result", [](QVProtoAiBoxUpdateResult& m) {
             m.deviceSN = "s";
             m.loginResult.locked = true;
             m.loginResult.sessionId = "k";
             m.loginResult.errorCode = -1;
         }),
-        roundTrip<QVProtoAIBoxBasicInfos>("identities", [](QVProtoAIBoxBasicInfos& m) {
+        jsonRoundTrip<QVProtoAIBoxBasicInfos>("identities", [](QVProtoAIBoxBasicInfos& m) {
             m.infos.resize(1);
             m.infos[0].videoFormat = "PAL";
             m.infos[0].status = -7;
             m.infos[0].channelNumber = 16;
         }),
-        roundTrip<QVProtoAiBoxFallDetetionInfo>("fall detection", [](QVProtoAiBoxFallDetetionInfo& m) {
+        jsonRoundTrip<QVProtoAiBoxFallDetetionInfo>("fall detection", [](QVProtoAiBoxFallDetetionInfo& m) {
             m.enable = true;
             m.startEffectiveTime = UINT64_MAX;
             m.detectionRegion = {region(1), region(2)};
@@ -767,47 +755,44 @@ TEST(QVProtoAiBoxJson, RoundTripsThroughJson) {
             m.detectionRegion[1].region.postions[1].y = 0.75f;
             m.alarmThreshold = 0.3f;
         }),
-        roundTrip<QVProtoAIBoxDetetionAlarmNotify>("alarm notice", [](QVProtoAIBoxDetetionAlarmNotify& m) {
+        jsonRoundTrip<QVProtoAIBoxDetetionAlarmNotify>("alarm notice", [](QVProtoAIBoxDetetionAlarmNotify& m) {
             m.info.cameraId = cam(UINT64_MAX, 4294967295u);
             m.info.fullImage = SharedBuffer(std::string("\x00\xFF\x10\x80", 4));
             m.info.rectRatio.right = 1.0f;
             m.infos = {"x", ""};
         }),
-        roundTrip<QVProtoAIBoxAlarmPersonObjectInfo>("person object", [](QVProtoAIBoxAlarmPersonObjectInfo& m) {
+        jsonRoundTrip<QVProtoAIBoxAlarmPersonObjectInfo>("person object", [](QVProtoAIBoxAlarmPersonObjectInfo& m) {
             m.region.left = -3;
             m.smallImage = SharedBuffer(std::string("img"));
             m.attribute.umbrellaType = -1;
         }),
-        roundTrip<QVProtoAiBoxPublishDetectionInfos>("publishing", [](QVProtoAiBoxPublishDetectionInfos& m) {
+        jsonRoundTrip<QVProtoAiBoxPublishDetectionInfos>("publishing", [](QVProtoAiBoxPublishDetectionInfos& m) {
             m.infos.resize(1);
             m.infos[0].infos.resize(1);
             m.infos[0].infos[0].analysisType = -1;
             m.infos[0].infos[0].protoBuf = std::string("\x08\x01", 2);
         }),
-        roundTrip<QVProtoAIBoxStatusInfos>("stream statuses", [](QVProtoAIBoxStatusInfos& m) {
+        jsonRoundTrip<QVProtoAIBoxStatusInfos>("stream statuses", [](QVProtoAIBoxStatusInfos& m) {
             m.infos.resize(1);
             m.infos[0].boxid = "b";
             m.infos[0].infos.resize(1);
             m.infos[0].infos[0].cameraId = cam(9, 1);
             m.infos[0].infos[0].status = 2;
         }),
-        roundTrip<QVProtoAIBoxPersonInfos>("persons", [](QVProtoAIBoxPersonInfos& m) {
+        jsonRoundTrip<QVProtoAIBoxPersonInfos>("persons", [](QVProtoAIBoxPersonInfos& m) {
             m.boxid = "b";
             m.infos.resize(1);
             m.infos[0].feature.feature = "f";
             m.infos[0].image = SharedBuffer(std::string("\xFF\xD8", 2));
             m.infos[0].boxPersonId = "p";
         }),
-        roundTrip<QVProtoAIBoxFaceGetFeatureResults>("feature results", [](QVProtoAIBoxFaceGetFeatureResults& m) {
+        jsonRoundTrip<QVProtoAIBoxFaceGetFeatureResults>("feature results", [](QVProtoAIBoxFaceGetFeatureResults& m) {
             m.infos.resize(1);
             m.infos[0].id = "i";
             m.infos[0].feature.errcode = -9;
         }),
     };
-    for (const RoundTripCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectJsonRoundTrip(c);
-    }
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------

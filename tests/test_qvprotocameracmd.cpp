@@ -550,10 +550,7 @@ TEST(CameraCmdJson, KeysInDeclarationOrder) {
         {"Carmen Go server", jsonOf(QVProtoCarmenGoInfo()),
          {"id", "addr", "port", "portType", "username", "password", "online"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 }
 
 TEST(CameraCmdJson, ValuesOfDefaultRecords) {

@@ -12,7 +12,6 @@
 #include "Base/JsonValue.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoclient.pb.h"
-#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -366,7 +365,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoClientWire, EncodesEveryFieldAndReadsBack) {
-    expectEncodeCases(encodeCases());
+    expectCases(encodeCases());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -429,7 +428,7 @@ std::vector<InputCase> inputCases() {
 }
 
 TEST(QVProtoClientWire, ReadsPeersInput) {
-    expectInputCases(inputCases());
+    expectCases(inputCases());
 }
 
 // One tag means another field in lookalike records.
@@ -556,10 +555,7 @@ TEST(QVProtoClientJson, KeysInDeclarationOrder) {
         {"event-search backup", jsonOf(QVProtoClientEventSearchBackup()),
          {"exportId", "createTime", "taskName", "dirName", "listInfos", "pictureInfos", "videoInfos"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 }
 
 TEST(QVProtoClientJson, ValueForms) {
@@ -737,7 +733,7 @@ std::vector<JsonInputCase> jsonInputCases() {
 }
 
 TEST(QVProtoClientJson, ReadsWhatIsThereAndLeavesTheRest) {
-    expectJsonInputCases(jsonInputCases());
+    expectCases(jsonInputCases());
 }
 
 TEST(QVProtoClientJson, ReadingTwiceAppendsTwice) {
@@ -754,7 +750,7 @@ TEST(QVProtoClientJson, ReadingTwiceAppendsTwice) {
 
 // JSON written by a record reads back into the same record.
 TEST(QVProtoClientJson, RoundTripsThroughJson) {
-    expectJsonRoundTrips({
+    expectCases(std::vector<JsonRoundTripCase>{
         jsonRoundTrip<QVProtoClientPlaybackExportFile>("export file", [](QVProtoClientPlaybackExportFile& f) {
             f.cameraId = cam(1ull << 40, 3);
             f.percent = 0.25f;

@@ -91,14 +91,14 @@ TEST(QVProtoDashboardWire, EncodesEveryFieldAndReadsBack) {
             "times to full without server ids",
             [](QVProtoDashBoardStorageToFullInfos& l) { l.infos.resize(2); }, "0A 04 08 00 12 00 0A 04 08 00 12 00"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 
     // Fields 8 and 9 of a recording state are kept and written back first.
     const ReencodeCase kept[] = {
         {"recording state with 8 and 9", reencodeHex<QVProtoDashboardRecordStatusInfo>, "40 01 4A 01 78",
          "40 01 4A 01 78 " + kRecordStatusDefault},
     };
-    expectReencodings(kept);
+    expectCases(kept);
 }
 
 TEST(QVProtoDashboardRequired, OnlyTheTimeToFullNamesItsServer) {
@@ -111,7 +111,7 @@ TEST(QVProtoDashboardRequired, OnlyTheTimeToFullNamesItsServer) {
          built<QVProtoServerHealthyUsage>([](QVProtoServerHealthyUsage& u) { u.diskUsages.infos.resize(1); }), ""},
         {"recording state", fresh<QVProtoDashboardRecordStatusInfo>(), ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
     const WireParseCase wire[] = {
         {"time to full without field 2", parsesHex<QVProtoDashBoardStorageToFullInfo>, "08 05", false},
         {"time to full with an empty server id", parsesHex<QVProtoDashBoardStorageToFullInfo>, "08 05 12 00",
@@ -120,7 +120,7 @@ TEST(QVProtoDashboardRequired, OnlyTheTimeToFullNamesItsServer) {
         {"times to full with empty server ids", parsesHex<QVProtoDashBoardStorageToFullInfos>,
          "0A 04 08 00 12 00 0A 02 12 00", true},
     };
-    expectWireParses(wire);
+    expectCases(wire);
 
     QVProtoDashBoardStorageToFullInfos list;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 04 08 01 12 00 0A 02 12 00"), list, false));
@@ -147,7 +147,7 @@ TEST(QVProtoDashboardJson, KeysAndValues) {
          {"userId", "username", "clientIp", "clientType", "clientVersion", "roleType", "roleNames", "upTime",
           "loginTime"}},
     };
-    expectJsonKeys(keys);
+    expectCases(keys);
     EXPECT_EQ(jsonOf(r)["delayPerSec"]->toFloat(), 0.25f);
     EXPECT_EQ(jsonOf(r)["recordErrorCode"]->toInt(), -3);
     ASSERT_EQ(jsonOf(h)["ethernetSpeed"].size(), 2u);
@@ -161,11 +161,11 @@ TEST(QVProtoDashboardJson, KeysAndValues) {
     load.upTime = ~0ull;
     const JsonReadOutcomeCase reads[] = {
         {"server load written and read back", fresh<QVProtoServerHealthyUsage>(), jsonOf(load), true, "",
-         checkAs<QVProtoServerHealthyUsage>([load](const auto& l) { EXPECT_EQ(hexOf(l), hexOf(load)); })},
+         checkRecord<QVProtoServerHealthyUsage>([load](const auto& l) { EXPECT_EQ(hexOf(l), hexOf(load)); })},
         {"time to full without server", fresh<QVProtoDashBoardStorageToFullInfo>(),
          jsonObject({{"toFullTime", Value(uint64_t(5))}}), false, "serverId", nullptr},
     };
-    expectJsonReads(reads);
+    expectCases(reads);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotodecode.pb.h"
-#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -67,7 +66,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoDecodeWire, EncodesAndReadsBack) {
-    expectEncodings(encodeCases());
+    expectCases(encodeCases());
 }
 
 TEST(QVProtoDecodeRequired, ParseNeedsEveryRequiredField) {
@@ -86,10 +85,7 @@ TEST(QVProtoDecodeRequired, ParseNeedsEveryRequiredField) {
         {"progress from nothing", &parsesHex<QVProtoDecodeDownloadProgress>, "", true},
         {"image answer from nothing", &parsesHex<QVProtoDecodeImageResponse>, "", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
     // No decode record is ever refused for a missing field.
     const RequiredCase required[] = {
         {"default image request", fresh<QVProtoDecodeImageRequest>(), ""},
@@ -114,10 +110,7 @@ TEST(QVProtoDecodeJson, KeysAndValues) {
         {"download finish", jsonOf(QVProtoDecodeDownloadFinish()), {"guid"}},
         {"download progress", jsonOf(QVProtoDecodeDownloadProgress()), {"guid", "progress"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 
     const JsonValue emptyImage = jsonOf(QVProtoDecodeImageResponse());
     EXPECT_EQ(typeOf(emptyImage["imageData"]), 4);

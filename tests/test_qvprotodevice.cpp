@@ -353,10 +353,7 @@ TEST(QVProtoDeviceRequired, ParseNeedsEveryRequiredField) {
         {"http request from nothing", &parsesHex<QVProtoDevHttpRequest>, "", true},
         {"time sync answer from nothing", &parsesHex<QVProtoDeviceTimeSyncResponse>, "", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
 }
 
 // A broken element or nested record loses nothing that follows it.
@@ -513,10 +510,7 @@ TEST(QVProtoDeviceJson, KeysInDeclarationOrder) {
         {"http response", jsonOf(QVProtoDevHttpResponse()),
          {"errorCode", "errorMsg", "headers", "body"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
     // Empty lists are written as empty arrays.
     EXPECT_EQ(typeOf(deviceJson["cameraChanged"]), 5);
     EXPECT_EQ(deviceJson["cameraChanged"].size(), 0u);

@@ -12,11 +12,9 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoemap.pb.h"
-#include "casetables.h"
-#include "logemaptest.h"
+#include "messagetest.h"
 
 using namespace Quorvel::Protocol;
-using namespace LogEmapTest;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -222,7 +220,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoEmapWire, EncodesEveryFieldAndReadsBack) {
-    expectEncodeCases(encodeCases());
+    expectCases(encodeCases());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,7 +263,7 @@ TEST(QVProtoEmapRequired, MissingFieldTextsAndSerializeFailures) {
         {"edit lock of m with a user without name",
          built<QVProtoEmapLockEditInfo>([](QVProtoEmapLockEditInfo& m) { m.mapId = "m"; }), ""},
     };
-    for (const RequiredCase& c : cases) expectRequired(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -308,7 +306,7 @@ TEST(QVProtoEmapRequired, RequiredFieldsOnTheWire) {
         {"edit mode without mapId", fresh<QVProtoEmapEnterOrExitEditInfo>(), "10 01 18 00", false, "", ""},
         {"edit mode with empty mapId", fresh<QVProtoEmapEnterOrExitEditInfo>(), "0A 00", false, "", "mapId"},
     };
-    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -316,7 +314,7 @@ TEST(QVProtoEmapRequired, RequiredFieldsOnTheWire) {
 // list elements lose nothing after them.
 
 TEST(QVProtoEmapWire, KeepsUndeclaredFields) {
-    expectInputCases({
+    expectCases(std::vector<InputCase>{
         {"map ids: numbers 1 and 2", fresh<QVProtoEmapPortalMap>(), "0A 01 61 10 05 1A 01 62", true,
          "0A 01 61 10 05 1A 01 62", {{2, 1}, {1, 2}}},
         {"blink: packed events (1A)", fresh<QVProtoEmapEventBlink>(), "08 00 10 00 1A 02 01 02", true,
@@ -352,7 +350,7 @@ TEST(QVProtoEmapLists, FailedNestedRecordsLoseNothingAfterThem) {
          "12 02 08 05 0A 04 08 01 10 02", {},
          checkRecord<QVProtoEmapCamera>([](const auto& m) { EXPECT_EQ(m.cameraId.deviceId, 1u); })},
     };
-    for (const KeptElementsCase& c : cases) expectKeptElements(c);
+    expectCases(cases);
 }
 
 // A required record that fails fails its holder, yet the fields after it are read.
@@ -389,10 +387,7 @@ TEST(QVProtoEmapJson, KeysInDeclarationOrder) {
          {"createUserId", "createUserName", "createTime", "createUserRemoved", "lastModifyUserId",
           "lastModifyUserName", "lastModifyTime", "lastUserRemoved"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 
     // Every list of an update is an empty array, every single-value update an object.
     const JsonValue json = jsonOf(update);
@@ -496,11 +491,11 @@ TEST(QVProtoEmapJson, ReadsAbsentNumbersListsAndRequiredTexts) {
          jsonObject({{"mapId", text("m")}, {"sortIndex", Value(uint64_t((1ull << 40) + 1))}}), true, "",
          checkRecord<QVProtoEmapInfo>([](const auto& m) { EXPECT_EQ(m.sortIndex, (1ull << 40) + 1); })},
     };
-    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
+    expectCases(cases);
 }
 
 TEST(QVProtoEmapJson, RoundTripsThroughJson) {
-    expectJsonRoundTrips({
+    expectCases(std::vector<JsonRoundTripCase>{
         jsonRoundTrip<QVProtoEmapDetail>("map detail with every list", [](auto& m) {
             m.mapId = "m";
             m.modifyInfo.createTime = 1ull << 45;

@@ -14,11 +14,9 @@
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoevent.pb.h"
 #include "qvprotocol/qvprotopublic.pb.h"
-#include "eventcases.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
-using namespace eventcases;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -653,17 +651,17 @@ TEST(QVProtoEventJson, ValuesOfDefaultsAndWideNumbers) {
 }
 
 TEST(QVProtoEventJson, ReadsMissingKeysNonArraysAndRequiredTexts) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"rule trigger without happenStatus", fresh<QVProtoEventTrigger_v4>(),
          jsonObject({{"trigger", Value(int32_t(700))}}), true, "",
-         checkAs<QVProtoEventTrigger_v4>([](const auto& m) {
+         checkRecord<QVProtoEventTrigger_v4>([](const auto& m) {
              EXPECT_EQ(m.trigger, QVProtoEventTrigger_IotOccupancy);
              EXPECT_EQ(m.happenStatus, 0);
          })},
         {"rule without isSystem, actions not an array",
          built<QVProtoEventRule_v4>([](QVProtoEventRule_v4& r) { r.actions.emplace_back(); }),
          jsonObject({{"actions", jsonObject()}, {"ruleName", text("r")}}), true, "",
-         checkAs<QVProtoEventRule_v4>([](const auto& m) {
+         checkRecord<QVProtoEventRule_v4>([](const auto& m) {
              EXPECT_EQ(m.actions.size(), 1u);
              EXPECT_EQ(m.ruleName, "r");
              EXPECT_FALSE(m.isSystem);
@@ -671,13 +669,13 @@ TEST(QVProtoEventJson, ReadsMissingKeysNonArraysAndRequiredTexts) {
         {"rule actions appended",
          built<QVProtoEventRule_v4>([](QVProtoEventRule_v4& r) { r.actions.emplace_back(); }),
          jsonObject({{"actions", jsonArray({jsonObject({{"action", Value(int32_t(9))}})})}}), true, "",
-         checkAs<QVProtoEventRule_v4>([](const auto& m) {
+         checkRecord<QVProtoEventRule_v4>([](const auto& m) {
              ASSERT_EQ(m.actions.size(), 2u);
              EXPECT_EQ(m.actions[1].action, QVProtoEventAction_SendHttpRequest);
          })},
         {"other e-mails not an array", fresh<QVProtoEventActionSendEmail>(),
          jsonObject({{"otherEmails", text("a@b")}}), true, "",
-         checkAs<QVProtoEventActionSendEmail>([](const auto& m) { EXPECT_TRUE(m.otherEmails.empty()); })},
+         checkRecord<QVProtoEventActionSendEmail>([](const auto& m) { EXPECT_TRUE(m.otherEmails.empty()); })},
         {"alarm entries not an array", fresh<QVProtoEventAlarmCenterInfos>(),
          jsonObject({{"infos", Value(int32_t(1))}}), true, "", nullptr},
         {"alarm from an empty object", fresh<QVProtoEventAlarmInfo>(), jsonObject(), true, "", nullptr},
@@ -688,44 +686,44 @@ TEST(QVProtoEventJson, ReadsMissingKeysNonArraysAndRequiredTexts) {
         {"layout without view", fresh<QVProtoEventPlayLayout>(), jsonObject(), false, "viewId", nullptr},
         {"play sound ignores eventRuleId", fresh<QVProtoEventPlaySound>(),
          jsonObject({{"audioId", text("a")}, {"eventRuleId", text("r")}}), true, "",
-         checkAs<QVProtoEventPlaySound>([](const auto& m) { EXPECT_EQ(m.eventruleid, ""); })},
+         checkRecord<QVProtoEventPlaySound>([](const auto& m) { EXPECT_EQ(m.eventruleid, ""); })},
         {"access point state ignores eventruleid", fresh<QVProtoEventAccessContinuousInfo>(),
          jsonObject({{"eventruleid", text("r")}}), true, "",
-         checkAs<QVProtoEventAccessContinuousInfo>([](const auto& m) { EXPECT_EQ(m.eventRuleId, ""); })},
+         checkRecord<QVProtoEventAccessContinuousInfo>([](const auto& m) { EXPECT_EQ(m.eventRuleId, ""); })},
         {"page query reads sorttype only", fresh<QVProtoEventPageQueryRequest>(),
          jsonObject({{"sortType", Value(int32_t(2))}, {"skip", Value(uint32_t(3))}}), true, "",
-         checkAs<QVProtoEventPageQueryRequest>([](const auto& m) {
+         checkRecord<QVProtoEventPageQueryRequest>([](const auto& m) {
              EXPECT_EQ(m.sorttype, 0);
              EXPECT_EQ(m.skip, 3u);
          })},
         {"filter triggers not an array, numbers read", fresh<QVProtoPermissionFilter>(),
          jsonObject({{"triggers", Value(int32_t(100))}, {"allTrigger", Value(true)}}), true, "",
-         checkAs<QVProtoPermissionFilter>([](const auto& m) {
+         checkRecord<QVProtoPermissionFilter>([](const auto& m) {
              EXPECT_TRUE(m.triggers.empty());
              EXPECT_TRUE(m.allTrigger);
          })},
         {"event filter events appended in order",
          built<QVProtoEventQueryCond>([](QVProtoEventQueryCond& q) { q.events = {QVProtoEventTrigger_Anr}; }),
          jsonObject({{"events", jsonArray({Value(int32_t(100)), Value(int32_t(-1))})}}), true, "",
-         checkAs<QVProtoEventQueryCond>([](const auto& m) {
+         checkRecord<QVProtoEventQueryCond>([](const auto& m) {
              ASSERT_EQ(m.events.size(), 3u);
              EXPECT_EQ(m.events[1], QVProtoEventTrigger_MotionDetection);
              EXPECT_EQ(static_cast<int32_t>(m.events[2]), -1);
          })},
         {"frame bytes from Base64", fresh<QVProtoRTSPExtendFrameInfo>(),
          jsonObject({{"frame", text("AP8Q")}, {"frameTime", Value(uint64_t(1) << 40)}}), true, "",
-         checkAs<QVProtoRTSPExtendFrameInfo>([](const auto& m) {
+         checkRecord<QVProtoRTSPExtendFrameInfo>([](const auto& m) {
              EXPECT_EQ(m.frame.toStdString(), std::string("\x00\xFF\x10", 3));
              EXPECT_EQ(m.frameTime, uint64_t(1) << 40);
          })},
         {"camera alarm parameters from Base64", fresh<QVProtoCamerAlarmInfo>(),
          jsonObject({{"alarmParam", text("YWJj")}}), true, "",
-         checkAs<QVProtoCamerAlarmInfo>([](const auto& m) { EXPECT_EQ(m.alarmParam.toStdString(), "abc"); })},
+         checkRecord<QVProtoCamerAlarmInfo>([](const auto& m) { EXPECT_EQ(m.alarmParam.toStdString(), "abc"); })},
         {"image list not an array", fresh<QVProtoEventImageInfos>(), jsonObject({{"infos", text("x")}}), true, "",
          nullptr},
         {"analytics alarms not an array", fresh<QVProtoRTSPExtend_AI_VCA_Rect>(),
          jsonObject({{"alarms", Value(true)}, {"rectId", Value(uint32_t(4))}}), true, "",
-         checkAs<QVProtoRTSPExtend_AI_VCA_Rect>([](const auto& m) {
+         checkRecord<QVProtoRTSPExtend_AI_VCA_Rect>([](const auto& m) {
              EXPECT_TRUE(m.alarms.empty());
              EXPECT_EQ(m.rectId, 4u);
          })},
@@ -735,8 +733,8 @@ TEST(QVProtoEventJson, ReadsMissingKeysNonArraysAndRequiredTexts) {
 
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
 TEST(QVProtoEventJson, RoundTripsThroughJson) {
-    const RoundTripCase cases[] = {
-        roundTrip<QVProtoEventRule_v4>("rule", [](QVProtoEventRule_v4& r) {
+    const JsonRoundTripCase cases[] = {
+        jsonRoundTrip<QVProtoEventRule_v4>("rule", [](QVProtoEventRule_v4& r) {
             r.id = "r";
             r.trigger.trigger = QVProtoEventTrigger_ClientTrigger;
             r.trigger.triggerParam = SharedBuffer(std::string("\x00\x01", 2));
@@ -751,13 +749,13 @@ TEST(QVProtoEventJson, RoundTripsThroughJson) {
             r.schedule.week1 = SharedBuffer(std::string(180, '\xFF'));
             r.alarmSetting.prioirtyId = "p";
         }),
-        roundTrip<QVProtoEventAlarmReusltInfos>("dealt-with alarms", [](QVProtoEventAlarmReusltInfos& l) {
+        jsonRoundTrip<QVProtoEventAlarmReusltInfos>("dealt-with alarms", [](QVProtoEventAlarmReusltInfos& l) {
             l.infos.resize(1);
             l.infos[0].info.eventTime = UINT64_MAX;
             l.infos[0].info.sourceType = QVProtoEventSourceType_AccessControl;
             l.infos[0].acknowledgeBy.userType = -1;
         }),
-        roundTrip<QVProtoEventAlarmResultQueryRequest>("alarm query", [](QVProtoEventAlarmResultQueryRequest& q) {
+        jsonRoundTrip<QVProtoEventAlarmResultQueryRequest>("alarm query", [](QVProtoEventAlarmResultQueryRequest& q) {
             q.startTime = 1;
             q.stopTime = UINT64_MAX;
             q.queryCond.events = {QVProtoEventTrigger_VideoLoss};
@@ -766,7 +764,7 @@ TEST(QVProtoEventJson, RoundTripsThroughJson) {
             q.serverVolumeSkip.resize(1);
             q.serverVolumeSkip[0].serverId = "s";
         }),
-        roundTrip<QVProtoRTSPExtend_AI_VCA_Rects>("analytics objects", [](QVProtoRTSPExtend_AI_VCA_Rects& l) {
+        jsonRoundTrip<QVProtoRTSPExtend_AI_VCA_Rects>("analytics objects", [](QVProtoRTSPExtend_AI_VCA_Rects& l) {
             l.rects.resize(1);
             l.rects[0].alarms.resize(1);
             l.rects[0].alarms[0].trigger = QVProtoEventTrigger_VcaLineCrossing;
@@ -774,18 +772,18 @@ TEST(QVProtoEventJson, RoundTripsThroughJson) {
             l.rects[0].rect.right = 0.5f;
             l.rects[0].region4Time = 4294967295u;
         }),
-        roundTrip<RTSPExtendPeopleCountInfos>("people counts", [](RTSPExtendPeopleCountInfos& l) {
+        jsonRoundTrip<RTSPExtendPeopleCountInfos>("people counts", [](RTSPExtendPeopleCountInfos& l) {
             l.infos.resize(2);
             l.infos[1].out = 9;
             l.y = 0.25f;
             l.color = "#FF0000";
         }),
-        roundTrip<QVProtoCameraAlaramParam>("camera alarm parameters", [](QVProtoCameraAlaramParam& p) {
+        jsonRoundTrip<QVProtoCameraAlaramParam>("camera alarm parameters", [](QVProtoCameraAlaramParam& p) {
             p.speedMonitorParam.speed = 120;
             p.imageData = SharedBuffer(std::string("\xFF\xD8", 2));
             p.trackInfo.objIndex = 7;
         }),
-        roundTrip<QVProtoEventInfos>("events", [](QVProtoEventInfos& l) {
+        jsonRoundTrip<QVProtoEventInfos>("events", [](QVProtoEventInfos& l) {
             l.infos.resize(1);
             l.infos[0].event = static_cast<QVProtoEventTrigger>(9001);
             l.infos[0].sourceDetail = SharedBuffer(std::string("\x0A\x00", 2));
@@ -793,7 +791,7 @@ TEST(QVProtoEventJson, RoundTripsThroughJson) {
             l.infos[0].imageInfos.infos.resize(1);
             l.infos[0].imageInfos.infos[0].saveId = "s";
         }),
-        roundTrip<QVProtoEventPageQueryRequest>("page query", [](QVProtoEventPageQueryRequest& q) {
+        jsonRoundTrip<QVProtoEventPageQueryRequest>("page query", [](QVProtoEventPageQueryRequest& q) {
             q.sorttype = static_cast<QVProtoSortType>(1);
             q.maxPageQueryNum = 50;
             q.eventQueryCond.cameraQuery.cameraIds = {cam(1, 1)};

@@ -13,11 +13,9 @@
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoeventdetail.pb.h"
 #include "qvprotocol/qvprotoiot.pb.h"
-#include "eventcases.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
-using namespace eventcases;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -404,36 +402,36 @@ TEST(QVProtoEventDetailJson, KeysInDeclarationOrder) {
 }
 
 TEST(QVProtoEventDetailJson, ReadsMissingKeysAndNonArrays) {
-    const JsonReadCase cases[] = {
+    const JsonReadOutcomeCase cases[] = {
         {"client trigger without camera", fresh<QVProtoEventClientTriggerDetail>(),
          jsonObject({{"remark", text("r")}}), true, "", nullptr},
         {"face recognition without camera", fresh<QVProtoAlboxFaceCompareDetail>(),
          jsonObject({{"personName", text("p")}}), true, "", nullptr},
         {"switch indexes as a number", fresh<QVProtoEventIotElectronicSwitchDetail>(),
          jsonObject({{"switchIndexs", Value(uint32_t(3))}, {"type", Value(int32_t(3))}}), true, "",
-         checkAs<QVProtoEventIotElectronicSwitchDetail>([](const auto& m) {
+         checkRecord<QVProtoEventIotElectronicSwitchDetail>([](const auto& m) {
              EXPECT_TRUE(m.switchIndexs.empty());
              EXPECT_EQ(m.type, 3);
          })},
         {"door names as a text", fresh<QVProtoActionDeviceCrtlDetail>(), jsonObject({{"accessNames", text("a")}}),
          true, "",
-         checkAs<QVProtoActionDeviceCrtlDetail>([](const auto& m) { EXPECT_TRUE(m.accessNames.empty()); })},
+         checkRecord<QVProtoActionDeviceCrtlDetail>([](const auto& m) { EXPECT_TRUE(m.accessNames.empty()); })},
         {"counts as an object", fresh<QVProtoEventPeopleCountDetail>(),
          jsonObject({{"values", jsonObject({{"value", Value(uint32_t(1))}})}}), true, "",
-         checkAs<QVProtoEventPeopleCountDetail>([](const auto& m) { EXPECT_TRUE(m.values.empty()); })},
+         checkRecord<QVProtoEventPeopleCountDetail>([](const auto& m) { EXPECT_TRUE(m.values.empty()); })},
         {"counts in order", fresh<QVProtoEventPeopleCountDetail>(),
          jsonObject({{"values", jsonArray({jsonObject({{"peopleCountType", Value(int32_t(4))}}), jsonObject()})}}),
          true, "",
-         checkAs<QVProtoEventPeopleCountDetail>([](const auto& m) {
+         checkRecord<QVProtoEventPeopleCountDetail>([](const auto& m) {
              ASSERT_EQ(m.values.size(), 2u);
              EXPECT_EQ(m.values[0].peopleCountType, QVProtoEventPeopleCountType_Sum);
          })},
         {"plate groups as an object", fresh<QVProtoEventAnprVehilcleDetail>(),
          jsonObject({{"groupInfos", jsonObject()}}), true, "",
-         checkAs<QVProtoEventAnprVehilcleDetail>([](const auto& m) { EXPECT_TRUE(m.groupInfos.empty()); })},
+         checkRecord<QVProtoEventAnprVehilcleDetail>([](const auto& m) { EXPECT_TRUE(m.groupInfos.empty()); })},
         {"status under another key", fresh<QVProtoEventAlarmDetail>(),
          jsonObject({{"happenStatus", Value(int32_t(1))}, {"index", Value(uint32_t(2))}}), true, "",
-         checkAs<QVProtoEventAlarmDetail>([](const auto& m) {
+         checkRecord<QVProtoEventAlarmDetail>([](const auto& m) {
              EXPECT_EQ(m.hanppenStatus, 0);
              EXPECT_EQ(m.index, 2u);
          })},
@@ -465,12 +463,12 @@ TEST(QVProtoEventDetailJson, RoundTripsThroughJson) {
     control.type = static_cast<QVProtoIotSensorType>(9);
     control.param = SharedBuffer(std::string("\x00", 1));
 
-    const RoundTripCase cases[] = {
-        roundTripOf("export holding its notice", exported),
-        roundTripOf("three counts in order", counts),
-        roundTripOf("vehicle with three plate lists", vehicle),
-        roundTripOf("group counting, source -1", groupCount),
-        roundTripOf("IoT command of an unnamed type", control),
+    const JsonRoundTripCase cases[] = {
+        jsonRoundTrip("export holding its notice", exported),
+        jsonRoundTrip("three counts in order", counts),
+        jsonRoundTrip("vehicle with three plate lists", vehicle),
+        jsonRoundTrip("group counting, source -1", groupCount),
+        jsonRoundTrip("IoT command of an unnamed type", control),
     };
     expectCases(cases);
 

@@ -407,10 +407,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoHttpWire, EncodesAndReadsBack) {
-    for (const EncodeCase& c : encodeCases()) {
-        SCOPED_TRACE(c.what);
-        expectEncodesAndReadsBack(c);
-    }
+    expectCases(encodeCases());
 }
 
 // Records of one wire shape read each other's bytes; only their keys and kinds differ.
@@ -539,10 +536,7 @@ TEST(QVProtoHttpRequired, ParseNeedsEveryRequiredTag) {
         {"storage schedule without enable", &parsesHex<QVProtoHttpStorageSchedule>, route, false},
         {"storage schedule without its schedule", &parsesHex<QVProtoHttpStorageSchedule>, route + " 10 01", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
 }
 
 // A required text that arrives empty passes the read and fails the check after it.
@@ -608,7 +602,7 @@ TEST(QVProtoHttpRequired, MissingFieldTextsAndSerialization) {
 // written back ahead of the known fields.
 
 TEST(QVProtoHttpWire, KeepsUndeclaredFieldsAndWritesThemFirst) {
-    const UnknownCase cases[] = {
+    const KeptFieldsCase cases[] = {
         {"server time: numbers 3 and 8", fresh<QVProtoHttpServerTime>(), "0A 01 61 12 00 18 01 42 00",
          {{1, 3}, {2, 8}}, "18 01 42 00 0A 01 61 12 06 " + kTimeInfo + " 48 00"},
         {"basic information: number 2", fresh<QVProtoHttpDeviceBasicInfo>(), "08 01 12 01 78", {{2, 2}},
@@ -625,10 +619,7 @@ TEST(QVProtoHttpWire, KeepsUndeclaredFieldsAndWritesThemFirst) {
         {"groups reply: errorCode as a text", fresh<QVProtoHttpBitcontrolGroupInfos>(), "0A 00", {{2, 1}},
          "0A 00 08 00"},
     };
-    for (const UnknownCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeptAndWrittenFirst(c);
-    }
+    expectCases(cases);
 
     // A node whose angle arrives only as a varint is not a node.
     QVProtoHttpLayoutNode node;
@@ -648,7 +639,7 @@ TEST(QVProtoHttpLists, FailedElementsAreLeftOutAndReadingGoesOn) {
     const ReadBackCase cases[] = {
         {"server times: an element without its time", fresh<QVProtoHttpServerTimes>(),
          "08 00 12 03 0A 01 61 12 07 0A 01 62 12 00 48 05",
-         checkAs<QVProtoHttpServerTimes>([](const auto& m) {
+         checkRecord<QVProtoHttpServerTimes>([](const auto& m) {
              ASSERT_EQ(m.serverTimes.size(), 1u);
              EXPECT_EQ(m.serverTimes[0].serverId, "b");
              EXPECT_EQ(m.serverTimes[0].vmsUtcTimeMs, 5u);
@@ -656,64 +647,61 @@ TEST(QVProtoHttpLists, FailedElementsAreLeftOutAndReadingGoesOn) {
          "12 03 0A 01 61 08 00 12 0D 0A 01 62 12 06 " + kTimeInfo + " 48 05"},
         {"server times: an element with an empty id is read", fresh<QVProtoHttpServerTimes>(),
          "08 00 12 04 0A 00 12 00",
-         checkAs<QVProtoHttpServerTimes>([](const auto& m) {
+         checkRecord<QVProtoHttpServerTimes>([](const auto& m) {
              ASSERT_EQ(m.serverTimes.size(), 1u);
              EXPECT_EQ(m.serverTimes[0].serverId, "");
          }),
          "08 00 12 0C 0A 00 12 06 " + kTimeInfo + " 48 00"},
         {"group: resource without type, then a good one", fresh<QVProtoHttpDeviceGroup>(),
          "0A 03 0A 01 61 0A 05 0A 01 62 10 01 18 04",
-         checkAs<QVProtoHttpDeviceGroup>([](const auto& m) {
+         checkRecord<QVProtoHttpDeviceGroup>([](const auto& m) {
              ASSERT_EQ(m.resource.size(), 1u);
              EXPECT_EQ(m.resource[0].resourceId, "b");
              EXPECT_EQ(m.index, 4);
          }),
          "0A 03 0A 01 61 0A 05 0A 01 62 10 01 12 00 18 04 22 00 2A 00"},
         {"group: a resource with an empty id is read", fresh<QVProtoHttpDeviceGroup>(), "0A 04 0A 00 10 00 18 00",
-         checkAs<QVProtoHttpDeviceGroup>([](const auto& m) {
+         checkRecord<QVProtoHttpDeviceGroup>([](const auto& m) {
              ASSERT_EQ(m.resource.size(), 1u);
              EXPECT_EQ(m.resource[0].resourceId, "");
          }),
          "0A 04 0A 00 10 00 12 00 18 00 22 00 2A 00"},
         {"device state: channel state without online", fresh<QVProtoHttpDeviceStatu>(),
          "08 01 10 01 18 00 22 04 08 00 10 00 28 02",
-         checkAs<QVProtoHttpDeviceStatu>([](const auto& m) {
+         checkRecord<QVProtoHttpDeviceStatu>([](const auto& m) {
              EXPECT_TRUE(m.channelStatus.empty());
              EXPECT_EQ(m.qvwpStatus, 2);
          }),
          "22 04 08 00 10 00 08 01 10 01 18 00 28 02"},
         {"layout: a node without channel, then a name", fresh<QVProtoHttpLayout>(),
          "0A 02 08 00 1A 01 6E",
-         checkAs<QVProtoHttpLayout>([](const auto& m) {
+         checkRecord<QVProtoHttpLayout>([](const auto& m) {
              EXPECT_TRUE(m.nodes.empty());
              EXPECT_EQ(m.viewName, "n");
          }),
          "0A 02 08 00 12 00 1A 01 6E"},
         {"client triggers: an entry whose trigger lacks icon", fresh<QVProtoHttpClientTriggers>(),
          "08 00 12 05 0A 01 65 12 00 12 04 12 02 08 01",
-         checkAs<QVProtoHttpClientTriggers>([](const auto& m) {
+         checkRecord<QVProtoHttpClientTriggers>([](const auto& m) {
              ASSERT_EQ(m.triggers.size(), 1u);
              EXPECT_EQ(m.triggers[0].trigger.icon, 1);
          }),
          "12 05 0A 01 65 12 00 08 00 12 08 0A 00 12 04 08 01 12 00"},
         {"presets: a preset without type", fresh<QVProtoHttpPtzPresets>(), "08 00 12 02 08 01",
-         checkAs<QVProtoHttpPtzPresets>([](const auto& m) { EXPECT_TRUE(m.presets.empty()); }),
+         checkRecord<QVProtoHttpPtzPresets>([](const auto& m) { EXPECT_TRUE(m.presets.empty()); }),
          "12 02 08 01 08 00"},
         {"tags: a tag with an empty camera", fresh<QVProtoHttpTagInfos>(), "0A 02 0A 00 0A 06 0A 04 08 01 10 02",
-         checkAs<QVProtoHttpTagInfos>([](const auto& m) {
+         checkRecord<QVProtoHttpTagInfos>([](const auto& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].cameraId.deviceId, 1u);
          }),
          "0A 02 0A 00 0A 16 0A 04 08 01 10 02 12 00 1A 00 22 00 28 00 30 00 38 00 40 00 4A 00"},
         {"start request: an output without its required numbers keeps what arrived",
          fresh<QVProtoHttpExternalOutputStartRequest>(), "0A 04 08 01 10 02 12 02 08 05",
-         checkAs<QVProtoHttpExternalOutputStartRequest>([](const auto& m) { EXPECT_EQ(m.info.index, 5u); }),
+         checkRecord<QVProtoHttpExternalOutputStartRequest>([](const auto& m) { EXPECT_EQ(m.info.index, 5u); }),
          "0A 04 08 01 10 02 12 0C 08 05 10 00 18 00 20 00 28 00 30 00"},
     };
-    for (const ReadBackCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectReadBack(c);
-    }
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -794,10 +782,7 @@ TEST(QVProtoHttpJson, KeysInFieldOrder) {
         {"schedule", jsonOf(QVProtoHttpSchedule()), {"week1", "week2", "week3", "week4", "week5", "week6", "week7"}},
         {"storage schedule", jsonOf(QVProtoHttpStorageSchedule()), {"cameraId", "enable", "schedule"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 
     // Nested records are objects with all their keys, empty lists empty arrays.
     const JsonValue details = jsonOf(QVProtoHttpServerDetails());
@@ -1009,8 +994,8 @@ TEST(QVProtoHttpJson, ListsAppendAndIgnoreNonArrays) {
 
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
 TEST(QVProtoHttpJson, RoundTripsThroughJson) {
-    const RoundTripCase cases[] = {
-        roundTrip<QVProtoHttpServerDetails>("server details", [](QVProtoHttpServerDetails& m) {
+    const JsonRoundTripCase cases[] = {
+        jsonRoundTrip<QVProtoHttpServerDetails>("server details", [](QVProtoHttpServerDetails& m) {
             m.errorCode = -3;
             m.systemInfo.systemId = "s";
             m.serverInfos.resize(2);
@@ -1018,13 +1003,13 @@ TEST(QVProtoHttpJson, RoundTripsThroughJson) {
             m.serverInfos[0].serverInfo.rtspWorkPort = 554;
             m.serverInfos[1].serverRunInfo.serverOnline = true;
         }),
-        roundTrip<QVProtoHttpServerTimes>("server times", [](QVProtoHttpServerTimes& m) {
+        jsonRoundTrip<QVProtoHttpServerTimes>("server times", [](QVProtoHttpServerTimes& m) {
             m.serverTimes.push_back(serverTime("a"));
             m.serverTimes[0].serverTime.utcTimeMs = UINT64_MAX;
             m.serverTimes[0].serverTime.timeZone = -12;
             m.serverTimes[0].vmsUtcTimeMs = 1ull << 50;
         }),
-        roundTrip<QVProtoHttpLoginResponse>("login reply", [](QVProtoHttpLoginResponse& m) {
+        jsonRoundTrip<QVProtoHttpLoginResponse>("login reply", [](QVProtoHttpLoginResponse& m) {
             m.permission = UINT64_MAX;
             m.session = "k";
             m.userRolesType = -1;
@@ -1032,13 +1017,13 @@ TEST(QVProtoHttpJson, RoundTripsThroughJson) {
             m.userRoleInfos[0].userRoleType = static_cast<QVProtoUserRoleType>(3);
             m.userRoleInfos[0].userPermission = 1ull << 63;
         }),
-        roundTrip<QVProtoHttpDeviceGroups>("device groups", [](QVProtoHttpDeviceGroups& m) {
+        jsonRoundTrip<QVProtoHttpDeviceGroups>("device groups", [](QVProtoHttpDeviceGroups& m) {
             m.infos.resize(1);
             m.infos[0].resource.push_back(resource("r", -7));
             m.infos[0].index = -1;
             m.hideEmptyGroup = true;
         }),
-        roundTrip<QVProtoHttpDeviceStatus>("device states", [](QVProtoHttpDeviceStatus& m) {
+        jsonRoundTrip<QVProtoHttpDeviceStatus>("device states", [](QVProtoHttpDeviceStatus& m) {
             m.status.resize(1);
             m.status[0].devId = UINT64_MAX;
             m.status[0].channelStatus.resize(1);
@@ -1046,57 +1031,54 @@ TEST(QVProtoHttpJson, RoundTripsThroughJson) {
             m.status[0].channelStatus[0].capabilitys = {-1, 5};
             m.status[0].channelStatus[0].recordStatus.mainStreamStatus.errmsg = "e";
         }),
-        roundTrip<QVProtoHttpDeviceInfos>("devices", [](QVProtoHttpDeviceInfos& m) {
+        jsonRoundTrip<QVProtoHttpDeviceInfos>("devices", [](QVProtoHttpDeviceInfos& m) {
             m.deviceInfos.resize(1);
             m.deviceInfos[0].port = -1;
             m.deviceInfos[0].channelInfos.resize(1);
             m.deviceInfos[0].channelInfos[0].channelId = -1;
             m.deviceInfos[0].loginport = 4294967295u;
         }),
-        roundTrip<QVProtoHttpLayouts>("layouts", [](QVProtoHttpLayouts& m) {
+        jsonRoundTrip<QVProtoHttpLayouts>("layouts", [](QVProtoHttpLayouts& m) {
             m.infos.resize(1);
             m.infos[0].nodes.resize(1);
             m.infos[0].nodes[0].angle = 0.1f;
             m.infos[0].nodes[0].fishEye.fisheyeInstall = -2;
             m.infos[0].nodes[0].deviceId = 1ull << 40;
         }),
-        roundTrip<QVProtoHttpPtzPatrols>("patrols", [](QVProtoHttpPtzPatrols& m) {
+        jsonRoundTrip<QVProtoHttpPtzPatrols>("patrols", [](QVProtoHttpPtzPatrols& m) {
             m.patrols.resize(1);
             m.patrols[0].preset = {stop(1), stop(-1)};
             m.patrols[0].status = true;
         }),
-        roundTrip<QVProtoHttpRecords>("records", [](QVProtoHttpRecords& m) {
+        jsonRoundTrip<QVProtoHttpRecords>("records", [](QVProtoHttpRecords& m) {
             m.records.resize(1);
             m.records[0].channelId = 4294967295u;
             m.records[0].trigger = UINT64_MAX;
             m.records[0].fileNo = -1;
         }),
-        roundTrip<QVProtoHttpTagInfos>("tags", [](QVProtoHttpTagInfos& m) {
+        jsonRoundTrip<QVProtoHttpTagInfos>("tags", [](QVProtoHttpTagInfos& m) {
             m.infos.resize(1);
             m.infos[0].cameraId = cam(3, 4);
             m.infos[0].createtime = 1ull << 62;
             m.infos[0].tagtype = -1;
         }),
-        roundTrip<QVProtoHttpExternalOutputStartRequest>("start request", [](QVProtoHttpExternalOutputStartRequest& m) {
+        jsonRoundTrip<QVProtoHttpExternalOutputStartRequest>("start request", [](QVProtoHttpExternalOutputStartRequest& m) {
             m.cameraId = cam(1, 1);
             m.info.index = 2;
             m.info.actionType = static_cast<QVProtoDevEventExternalOutputActionType>(-1);
             m.info.customizeTime = 30;
         }),
-        roundTrip<QVProtoHttpBitcontrolGroupInfos>("bit-control groups", [](QVProtoHttpBitcontrolGroupInfos& m) {
+        jsonRoundTrip<QVProtoHttpBitcontrolGroupInfos>("bit-control groups", [](QVProtoHttpBitcontrolGroupInfos& m) {
             m.infos.resize(1);
             m.infos[0].channels = {groupChannel(UINT64_MAX)};
             m.infos[0].channels[0].dctype = -1;
         }),
-        roundTrip<QVProtoHttpStorageSchedule>("storage schedule", [](QVProtoHttpStorageSchedule& m) {
+        jsonRoundTrip<QVProtoHttpStorageSchedule>("storage schedule", [](QVProtoHttpStorageSchedule& m) {
             m.enable = true;
             m.schedule.week7 = SharedBuffer(std::string(180, '\xFF'));
         }),
     };
-    for (const RoundTripCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectJsonRoundTrip(c);
-    }
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -321,7 +321,7 @@ TEST(QVProtoIotWire, EncodesEveryFieldAndReadsBack) {
             },
             "0A 05 0A 00 12 01 6E"),
     };
-    for (const EncodeCase& c : cases) expectEncoding(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -451,7 +451,7 @@ TEST(QVProtoIotRequired, RequiredNumbersOnTheWire) {
          "mqId"},
         {"wrapper from nothing", fresh<QVProtoIotGatewayFailoverInfos>(), "", true, "", ""},
     };
-    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -481,7 +481,7 @@ TEST(QVProtoIotWire, KeepsUndeclaredFieldsAndReadsTwoByteTags) {
         {"access point: open as fixed32", fresh<QVProtoThirdPartyAccessInfo>(), "3D 01 00 00 00", {{5, 7}},
          "3D 01 00 00 00 0A 00 12 00 1A 00 22 00 2A 00 30 00 38 00"},
     };
-    for (const KeptFieldsCase& c : cases) expectKeptFields(c);
+    expectCases(cases);
 
     // The values behind the two-byte tags land in their fields.
     QVProtoIotGatewayInfo gateway;
@@ -574,7 +574,7 @@ TEST(QVProtoIotLists, FailedElementsAreKeptAndReadingGoesOn) {
          }),
          "0A 03 0A 01 31 0A 00 0A 05 0A 00 12 01 6E"},
     };
-    for (const KeptElementsCase& c : cases) expectKeptElements(c);
+    expectCases(cases);
 }
 
 // An optional identity that fails to parse does not fail its record, and the fields after it are
@@ -708,7 +708,7 @@ TEST(QVProtoIotJson, ReadsOtherSpellingsNonArraysAndRequiredTexts) {
         {"report row from {}: numbers always present", fresh<QVProtoIotPeopleCountReportResult>(),
          jsonObject(), true, "", nullptr},
     };
-    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
+    expectCases(cases);
 }
 
 TEST(QVProtoIotJson, ValuesOfListsNumbersAndBytes) {
@@ -857,7 +857,7 @@ TEST(QVProtoIotJson, RoundTripsThroughJson) {
             i.installStatus = 4294967295u;
         }),
     };
-    for (const JsonRoundTripCase& c : cases) expectJsonRoundTrip(c);
+    expectCases(cases);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST(QVProtoLdapWire, EncodesEveryFieldAndReadsBack) {
             [](QVProtoLdapUserByServerInfos& l) { l.infos.emplace_back(); },
             "0A 1E 0A 1A " + kServerDefault + " 10 00"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoLdapWire, ReadsWhatAnotherWriterLeftOut) {
@@ -135,7 +135,7 @@ TEST(QVProtoLdapJson, KeysAndValues) {
         {"users of a server", jsonOf(QVProtoLdapUserByServerInfo()), {"info", "status", "infos"}},
         {"users with online flag", jsonOf(QVProtoLdapServerUserInfos()), {"infos", "hasOnlineLdapServer"}},
     };
-    expectJsonKeys(cases);
+    expectCases(cases);
 
     const JsonValue server = jsonOf(QVProtoLdapServerInfo());
     EXPECT_EQ(server["port"]->toUint32(), 0u);

@@ -15,11 +15,9 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotolog.pb.h"
-#include "casetables.h"
-#include "logemaptest.h"
+#include "messagetest.h"
 
 using namespace Quorvel::Protocol;
-using namespace LogEmapTest;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 using Public::Base::Value;
@@ -319,7 +317,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoLogWire, EncodesEveryFieldAndReadsBack) {
-    expectEncodeCases(encodeCases());
+    expectCases(encodeCases());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -442,7 +440,7 @@ TEST(QVProtoLogRequired, MissingFieldTextsAndSerializeFailures) {
          built<QVProtoLogSystemInfos>([](QVProtoLogSystemInfos& m) { m.infos.resize(1); }), ""},
         {"sensor control with an empty sensor", fresh<QVProtoLogUserIotSensorControlDetail>(), ""},
     };
-    for (const RequiredCase& c : cases) expectRequired(c);
+    expectCases(cases);
 
     // The notice without topic travels inside both wrappers.
     QVProtoShowNotifyHandler handler;
@@ -522,7 +520,7 @@ TEST(QVProtoLogRequired, RequiredFieldsOnTheWire) {
         {"tag request without camera", fresh<QVProtoTagUserLogRequest>(), "18 01 22 01 74", false, "", ""},
         {"retention types from nothing", fresh<QVProtoLogUserSysStorageRetentionTimeDetail>(), "", true, "", ""},
     };
-    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -532,7 +530,7 @@ TEST(QVProtoLogRequired, RequiredFieldsOnTheWire) {
 TEST(QVProtoLogWire, KeepsUndeclaredFields) {
     const std::string login = rawHex(QVProtoUserLoginInfo());
     const std::string tagRequest = joinHex({"0A 0A", kCamera, lenField("12", login), "18 01 22 01 74 28 05 30 06"});
-    expectInputCases({
+    expectCases(std::vector<InputCase>{
         {"source detail: numbers 11 and 12", fresh<QVProtoLogEventSourceDetail>(), "58 01 62 01 78", true,
          joinHex({"58 01 62 01 78", kSourceDetail}), {{1, 11}, {2, 12}}},
         {"operation: number 9", fresh<QVProtoLogUserDetailInfo>(),
@@ -622,7 +620,7 @@ TEST(QVProtoLogLists, FailedNestedRecordsLoseNothingAfterThem) {
              EXPECT_EQ(m.subStreamStatus.errmsg, "e");
          })},
     };
-    for (const KeptElementsCase& c : cases) expectKeptElements(c);
+    expectCases(cases);
 }
 
 // A required record that fails fails its holder, yet the fields after it are read.
@@ -701,10 +699,7 @@ TEST(QVProtoLogJson, KeysInDeclarationOrder) {
         {"lock request", jsonOf(QVProtoLockUserLogRequest()),
          {"cameraInfo", "uesrLoginInfo", "operation", "startTime", "stopTime"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 }
 
 // Whole JSON texts of small records: value kinds, empty lists, nested objects, Base64 bytes.
@@ -831,13 +826,13 @@ TEST(QVProtoLogJson, ReadsAbsentNumbersListsAndRequiredTexts) {
              EXPECT_EQ(m.happendStatus, -2);
          })},
     };
-    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
+    expectCases(cases);
 }
 
 // JSON written by a record reads back into the same record: the same wire bytes afterwards.
 TEST(QVProtoLogJson, RoundTripsThroughJson) {
     const std::string anyBytes("\x00\xFF\x10\x80 ok", 7);
-    expectJsonRoundTrips({
+    expectCases(std::vector<JsonRoundTripCase>{
         jsonRoundTrip<QVProtoLogUserDetailInfo>("operation with any detail bytes", [&](auto& m) {
             m.id = "i";
             m.clientIp = "c";

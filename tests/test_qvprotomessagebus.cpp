@@ -82,7 +82,7 @@ TEST(QVProtoMessageBusWire, EncodesEveryFieldAndReadsBack) {
             "queue role without id and two addresses",
             [](QVProtoQVMQRoleInfo& r) { r.recvaddr = {"a", "b"}; }, "0A 06 08 00 12 00 18 00 12 01 61 12 01 62"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoMessageBusRequired, MissingFieldTexts) {
@@ -97,7 +97,7 @@ TEST(QVProtoMessageBusRequired, MissingFieldTexts) {
         {"queue role with addresses: its role is not looked into", copyOf(role), ""},
         {"hello answer", fresh<QVProtoSystemHelloResponse>(), ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoMessageBusRequired, RequiredFieldsOnTheWire) {
@@ -116,7 +116,7 @@ TEST(QVProtoMessageBusRequired, RequiredFieldsOnTheWire) {
         {"multicast notice without field 1", parsesHex<QVProtoMulticastGroupNotify>, "12 01 64", false},
         {"multicast notice", parsesHex<QVProtoMulticastGroupNotify>, "08 05", true},
     };
-    expectWireParses(cases);
+    expectCases(cases);
 
     // An envelope whose error part lacks its status still reads: the part is optional.
     QVProtoMessage m;
@@ -135,7 +135,7 @@ TEST(QVProtoMessageBusJson, EnvelopeHoldsAllSeventeenKeys) {
         {"hello answer", jsonOf(QVProtoSystemHelloResponse()),
          {"peermqid", "mymqid", "peerroletype", "myroletype", "peerversion", "myversion"}},
     };
-    expectJsonKeys(cases);
+    expectCases(cases);
     const JsonValue json = jsonOf(m);
     for (const char* key : {"body", "authen", "extmsg"}) {
         EXPECT_EQ(typeOf(json[key]), 4) << key;
@@ -157,7 +157,7 @@ TEST(QVProtoMessageBusJson, ReadsMissingNumbersAndLists) {
     full.compress = true;
     const JsonReadOutcomeCase cases[] = {
         {"envelope without direction and sn", fresh<QVProtoMessage>(), jsonObject({{"topic", text("t")}}), true, "",
-         checkAs<QVProtoMessage>([](const auto& m) {
+         checkRecord<QVProtoMessage>([](const auto& m) {
              EXPECT_EQ(static_cast<int32_t>(m.direction), 0);
              EXPECT_EQ(m.sn, 0u);
          })},
@@ -165,18 +165,18 @@ TEST(QVProtoMessageBusJson, ReadsMissingNumbersAndLists) {
          nullptr},
         {"envelope: via not an array", built<QVProtoMessage>([](QVProtoMessage& m) { m.via = {"a"}; }),
          jsonObject({{"topic", text("t")}, {"via", text("b")}}), true, "",
-         checkAs<QVProtoMessage>([](const auto& m) { EXPECT_EQ(m.via, std::vector<std::string>{"a"}); })},
+         checkRecord<QVProtoMessage>([](const auto& m) { EXPECT_EQ(m.via, std::vector<std::string>{"a"}); })},
         {"envelope: via missing", built<QVProtoMessage>([](QVProtoMessage& m) { m.via = {"a"}; }),
          jsonObject({{"topic", text("t")}}), true, "",
-         checkAs<QVProtoMessage>([](const auto& m) { EXPECT_EQ(m.via.size(), 1u); })},
+         checkRecord<QVProtoMessage>([](const auto& m) { EXPECT_EQ(m.via.size(), 1u); })},
         {"envelope written and read back", fresh<QVProtoMessage>(), jsonOf(full), true, "",
-         checkAs<QVProtoMessage>([full](const auto& m) { EXPECT_EQ(hexOf(m), hexOf(full)); })},
+         checkRecord<QVProtoMessage>([full](const auto& m) { EXPECT_EQ(hexOf(m), hexOf(full)); })},
         {"hello without queue id", fresh<QVProtoSystemHelloRequest>(), jsonObject({{"myversion", Value(uint32_t(1))}}),
          false, "mymqid", nullptr},
         {"queue role without id", fresh<QVProtoQVMQRecvRoleInfo>(), jsonObject({{"type", Value(int32_t(0))}}), false,
          "qvmqid", nullptr},
     };
-    expectJsonReads(cases);
+    expectCases(cases);
 }
 
 // The session and the authentication bytes of an envelope are carried, never logged.

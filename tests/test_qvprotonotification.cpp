@@ -93,7 +93,7 @@ TEST(QVProtoNotificationWire, EncodesEveryFieldAndReadsBack) {
             },
             "0A 14 " + kNotificationDefault + " 12 00 1A 00 20 01 2A 01 31"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 }
 
 // The notify and detail forms of the missing e-mail notice write the same bytes; only the type hash
@@ -138,7 +138,7 @@ TEST(QVProtoNotificationRequired, RequiredFlagsAndCodes) {
         {"e-mail notice listing a user without name",
          built<QVProtoEmailNotConfigNotify>([](QVProtoEmailNotConfigNotify& n) { n.infos.resize(1); }), ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
     const WireParseCase wire[] = {
         {"SMTP notice without field 1", parsesHex<QVProtoSmtpNotConfigNotify>, "", false},
         {"configuration finished without field 1", parsesHex<QVProtoSystemConfigFinishNotify>, "", false},
@@ -148,7 +148,7 @@ TEST(QVProtoNotificationRequired, RequiredFlagsAndCodes) {
          "0A 14 " + kNotificationDefault + " 12 00 1A 00 2A 01 31", false},
         {"push with field 4 only", parsesHex<QVProtoEventVMSAppPush_Notify>, "20 00", true},
     };
-    expectWireParses(wire);
+    expectCases(wire);
 }
 
 TEST(QVProtoNotificationJson, KeysAndReads) {
@@ -162,7 +162,7 @@ TEST(QVProtoNotificationJson, KeysAndReads) {
         {"push of an alarm", jsonOf(alarm), {"alarm", "title", "detail", "source", "userIds"}},
         {"send error", jsonOf(QVProtoEmailSendErrorNotify()), {"errorcode", "errUserInfos"}},
     };
-    expectJsonKeys(keys);
+    expectCases(keys);
     EXPECT_EQ(typeOf(jsonOf(alarm)["alarm"]), 6);
     EXPECT_EQ(jsonOf(alarm)["alarm"]["id"]->toString(), "a");
 
@@ -180,19 +180,19 @@ TEST(QVProtoNotificationJson, KeysAndReads) {
         {"send error: user list missing",
          built<QVProtoEmailSendErrorNotify>([](QVProtoEmailSendErrorNotify& e) { e.errUserInfos.resize(1); }),
          jsonObject({{"errorcode", Value(int32_t(4))}}), true, "",
-         checkAs<QVProtoEmailSendErrorNotify>([](const auto& e) {
+         checkRecord<QVProtoEmailSendErrorNotify>([](const auto& e) {
              EXPECT_EQ(e.errorcode, 4);
              EXPECT_EQ(e.errUserInfos.size(), 1u);
          })},
         {"send error: user list not an array", fresh<QVProtoEmailSendErrorNotify>(),
          jsonObject({{"errUserInfos", jsonObject()}}), true, "",
-         checkAs<QVProtoEmailSendErrorNotify>([](const auto& e) { EXPECT_TRUE(e.errUserInfos.empty()); })},
+         checkRecord<QVProtoEmailSendErrorNotify>([](const auto& e) { EXPECT_TRUE(e.errUserInfos.empty()); })},
         {"push without allUser", fresh<QVProtoEventVMSAppPush_Notify>(), jsonObject({{"title", text("t")}}), true, "",
-         checkAs<QVProtoEventVMSAppPush_Notify>([](const auto& p) { EXPECT_FALSE(p.allUser); })},
+         checkRecord<QVProtoEventVMSAppPush_Notify>([](const auto& p) { EXPECT_FALSE(p.allUser); })},
         {"push written and read back", fresh<QVProtoEventVMSAppPush_Notify>(), jsonOf(push), true, "",
-         checkAs<QVProtoEventVMSAppPush_Notify>([push](const auto& p) { EXPECT_EQ(hexOf(p), hexOf(push)); })},
+         checkRecord<QVProtoEventVMSAppPush_Notify>([push](const auto& p) { EXPECT_EQ(hexOf(p), hexOf(push)); })},
     };
-    expectJsonReads(reads);
+    expectCases(reads);
 }
 
 }  // namespace

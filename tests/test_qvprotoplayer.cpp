@@ -11,7 +11,6 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoplayer.pb.h"
-#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -124,7 +123,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoPlayerWire, EncodesAndReadsBack) {
-    expectEncodings(encodeCases());
+    expectCases(encodeCases());
 }
 
 TEST(QVProtoPlayerWire, MarksComeBackListByListAndPackedBlocksAreForeign) {
@@ -178,10 +177,7 @@ TEST(QVProtoPlayerRequired, ParseNeedsEveryRequiredField) {
         {"point from nothing", &parsesHex<QVProtoPlayerPoint>, "", true},
         {"download from nothing", &parsesHex<QVProtoDownloadParameter>, "", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
 
     // A mark input without field 2 leaves the font file as it was.
     QVProtoPlayerTextMark mark;
@@ -280,10 +276,7 @@ TEST(QVProtoPlayerJson, KeysAndValues) {
         {"synopsis object", jsonOf(QVProtoVideoSynopsisObject()), {"rect", "objType", "broken"}},
         {"relation tracks", jsonOf(QVProtocolRelationTracks()), {"infos"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
     EXPECT_EQ(typeOf(cameraJson["recordInfos"]), 5);
     EXPECT_EQ(cameraJson["recordInfos"].size(), 0u);
     EXPECT_EQ(typeOf(cameraJson["recordGopInfos"]), 5);

@@ -419,10 +419,7 @@ TEST(QVProtoPublicRequired, ParseNeedsEveryRequiredField) {
         {"e-mail by action from nothing", &parsesHex<QVProtoEmailSendRequestByAction>, "", true},
         {"attributes from nothing", &parsesHex<QVProtoFaceBodyAttributeInfo>, "", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
 }
 
 // Fields that did arrive keep their values when a required one is missing.
@@ -528,10 +525,7 @@ TEST(QVProtoPublicJson, KeysInDeclarationOrder) {
         {"uint64 list", jsonOf(QVProtoUint64s()), {"value"}},
         {"camera id", jsonOf(QVProtoCameraId()), {"deviceId", "channelId"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 }
 
 TEST(QVProtoPublicJson, ValuesTravelUnchanged) {

@@ -11,7 +11,6 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoremoteplayer.pb.h"
-#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -227,7 +226,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoRemotePlayerWire, EncodesAndReadsBack) {
-    expectEncodings(encodeCases());
+    expectCases(encodeCases());
 }
 
 // Fields 7 to 9 of the envelope and packed runs are foreign: kept and written back first.
@@ -317,10 +316,7 @@ TEST(QVProtoRemotePlayerRequired, ParseNeedsEveryRequiredField) {
         {"record update from nothing", &parsesHex<QVProtoPlayerUpdateRecords>, "", true},
         {"event time from nothing", &parsesHex<QVProtoPlayerGetEventTime>, "", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
 
     // Parsing assigns only what it reads: the privacy switch stays as it was.
     QVProtoPlayerPlayCaptureRequest capture;
@@ -383,10 +379,7 @@ TEST(QVProtoRemotePlayerJson, KeysAndValues) {
         {"status", jsonOf(QVProtoPlayerStatus()), {"playStatus"}},
         {"channel", jsonOf(QVProtoPlayerChannel()), {"processid", "channel"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
     EXPECT_EQ(typeOf(envelope["paramter"]), 4);
     EXPECT_EQ(envelope["paramter"]->toString(), "");
     EXPECT_EQ(typeOf(updateJson["infos"]["infos"]), 5);

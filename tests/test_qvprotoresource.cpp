@@ -11,7 +11,6 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotoresource.pb.h"
-#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -221,7 +220,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoResourceWire, EncodesAndReadsBack) {
-    expectEncodings(encodeCases());
+    expectCases(encodeCases());
 }
 
 // Unused numbers are kept and written back first; fields in another order come back in declaration order.
@@ -280,10 +279,7 @@ TEST(QVProtoResourceRequired, ParseNeedsEveryRequiredField) {
         {"client report c", &parsesHex<QVProtoClientCollectData>, "0A 01 63", true},
         {"audio notice from nothing", &parsesHex<QVProtoEventAudioNotify>, "", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
 }
 
 TEST(QVProtoResourceRequired, MissingFieldTextsAndSerialization) {
@@ -428,10 +424,7 @@ TEST(QVProtoResourceJson, KeysInDeclarationOrder) {
         {"audio notice", jsonOf(QVProtoEventAudioNotify()), {"infos", "type"}},
         {"its list record", jsonOf(QVProtoEventAudioNotify())["infos"], {"infos"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
     EXPECT_EQ(typeOf(jsonOf(QVProtoTourPlanInfo())["sources"]), 5);
     EXPECT_EQ(jsonOf(QVProtoTourPlanInfo())["sources"].size(), 0u);
     EXPECT_EQ(typeOf(reportJson["connectedIds"]), 5);

@@ -81,7 +81,7 @@ TEST(QVProtoServerWire, EncodesEveryFieldAndReadsBack) {
         enc<QVProtoServerLocalLogUrl>(
             "log URL", [](QVProtoServerLocalLogUrl& u) { u.url = "u"; }, "0A 01 75"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 
     // Field 4 of a log entry is kept and written back before field 1.
     QVProtoLogInfo withFour;
@@ -111,7 +111,7 @@ TEST(QVProtoServerRequired, MissingFieldTexts) {
         {"first-login flag", fresh<QVProtoSystemFirstLogin>(), ""},
         {"log URL without URL", fresh<QVProtoServerLocalLogUrl>(), "url"},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoServerRequired, RequiredFieldsOnTheWire) {
@@ -131,7 +131,7 @@ TEST(QVProtoServerRequired, RequiredFieldsOnTheWire) {
         {"pair with an empty value", parsesHex<QVProtoMiscInfo>, "0A 01 6B 12 00", false},
         {"notice without topic", parsesHex<QVProtoServerNotify>, "1A 01 31", false},
     };
-    expectWireParses(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoServerJson, KeysListsAndBase64) {
@@ -145,7 +145,7 @@ TEST(QVProtoServerJson, KeysListsAndBase64) {
         {"notice", jsonOf(notify), {"topic", "msg", "touserids", "touserroleids", "tosessionids"}},
         {"page", jsonOf(page), {"endoffile", "cursor", "infos"}},
     };
-    expectJsonKeys(keys);
+    expectCases(keys);
     const JsonValue n = jsonOf(notify);
     EXPECT_EQ(n["msg"]->toString(), "YWJj");
     ASSERT_EQ(n["touserids"].size(), 2u);
@@ -159,11 +159,11 @@ TEST(QVProtoServerJson, KeysListsAndBase64) {
     full.infos = {logA(), logA()};
     const JsonReadOutcomeCase reads[] = {
         {"page written and read back", fresh<QVProtoQueryLogResponse>(), jsonOf(full), true, "",
-         checkAs<QVProtoQueryLogResponse>([full](const auto& r) { EXPECT_EQ(hexOf(r), hexOf(full)); })},
+         checkRecord<QVProtoQueryLogResponse>([full](const auto& r) { EXPECT_EQ(hexOf(r), hexOf(full)); })},
         {"pair without value", fresh<QVProtoMiscInfo>(), jsonObject({{"key", text("k")}}), false, "value", nullptr},
         {"first-login flag from {}", fresh<QVProtoSystemFirstLogin>(), jsonObject(), true, "", nullptr},
     };
-    expectJsonReads(reads);
+    expectCases(reads);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(QVProtoSettingsWire, EncodesEveryFieldAndReadsBack) {
             "08 00 10 00 18 00 20 00 28 05"),
         enc<QVProtoSystemP2PServerInfo>("P2P state of a server", "0A 00 12 00 18 00 20 00"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 }
 
 // A data-collection group met under field 6 is not collect: it is kept and collect stays as it was.
@@ -71,13 +71,13 @@ TEST(QVProtoSettingsRequired, OnlyTheSmtpPortIsRequired) {
         {"SMTP account: the port is a number", fresh<QVProtoSmtpInfo>(), ""},
         {"general settings", fresh<QVProtoSystemGeneralInfo>(), ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
     const WireParseCase wire[] = {
         {"SMTP account without field 2", parsesHex<QVProtoSmtpInfo>, "0A 01 6D 22 01 70", false},
         {"SMTP account with its port only", parsesHex<QVProtoSmtpInfo>, "10 19", true},
         {"general settings from nothing", parsesHex<QVProtoSystemGeneralInfo>, "", true},
     };
-    expectWireParses(wire);
+    expectCases(wire);
 }
 
 TEST(QVProtoSettingsJson, KeysAndReads) {
@@ -90,7 +90,7 @@ TEST(QVProtoSettingsJson, KeysAndReads) {
          {"exportNeedPwd", "noOpertaionLogoutEnable", "noOperationLogoutTime", "connectDeviceOnlyHttps",
           "acceptSystemOnlyHttps"}},
     };
-    expectJsonKeys(keys);
+    expectCases(keys);
 
     QVProtoSystemGeneralInfo general;
     general.setting.systemName = "n";
@@ -99,14 +99,14 @@ TEST(QVProtoSettingsJson, KeysAndReads) {
     general.collect.enable = true;
     const JsonReadOutcomeCase reads[] = {
         {"SMTP account without serverPort", fresh<QVProtoSmtpInfo>(), jsonObject({{"username", text("u")}}), true, "",
-         checkAs<QVProtoSmtpInfo>([](const auto& s) {
+         checkRecord<QVProtoSmtpInfo>([](const auto& s) {
              EXPECT_EQ(s.serverPort, 0u);
              EXPECT_EQ(s.username, "u");
          })},
         {"general settings written and read back", fresh<QVProtoSystemGeneralInfo>(), jsonOf(general), true, "",
-         checkAs<QVProtoSystemGeneralInfo>([general](const auto& g) { EXPECT_EQ(hexOf(g), hexOf(general)); })},
+         checkRecord<QVProtoSystemGeneralInfo>([general](const auto& g) { EXPECT_EQ(hexOf(g), hexOf(general)); })},
     };
-    expectJsonReads(reads);
+    expectCases(reads);
 }
 
 TEST(QVProtoSettingsSecrets, SmtpPasswordNeverLogged) {

@@ -437,7 +437,7 @@ TEST(SmartAnalysisWire, EncodesAndReadsBack) {
                                      [](QVProtoFaceImageRequest& m) { m.type = -1; }, "0A 00 10 " + kMinusOne),
         enc<QVProtoFacePersonImportInfos>("default import", "08 00"),
     };
-    for (const EncodeCase& c : cases) expectEncoding(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -634,7 +634,7 @@ TEST(SmartAnalysisRequired, RequiredFieldsOnTheWire) {
         reads<QVProtoKavrinDataPushInfo>("data push from nothing", "", kDataPush0),
         reads<QVProtoEndVcaEventInfos>("rule list from nothing", "", ""),
     };
-    for (const ParseOutcomeCase& c : cases) expectParseOutcome(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -679,7 +679,7 @@ TEST(SmartAnalysisWire, KeepsFieldsItDoesNotDeclare) {
         {"detection objects as fixed32", fresh<QVProtoEndVcaDetectionObj>(), "0D 01 00 00 00", {{5, 1}},
          "0D 01 00 00 00 08 00 10 00"},
     };
-    for (const KeptFieldsCase& c : cases) expectKeptFields(c);
+    expectCases(cases);
 }
 
 // Values behind two-byte tags and of every kind land in their members.
@@ -823,7 +823,7 @@ TEST(SmartAnalysisLists, FailedElementsAreKeptAndReadingGoesOn) {
          }),
          ""},
     };
-    for (const KeptElementsCase& c : cases) expectKeptElements(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -887,10 +887,7 @@ TEST(SmartAnalysisJson, KeysInDeclarationOrder) {
         {"feature requests", jsonOf(QVProtoGetFaceFeatureReqeusts()), {"infos"}},
         {"person results", jsonOf(QVProtoFacePersonOptResults()), {"results"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1134,7 +1131,7 @@ TEST(SmartAnalysisJson, ReadsNonArraysMissingMembersAndRequiredTexts) {
         {"camera plate with an empty plate", fresh<QVProtoEndAnprPlate>(), parseJson(R"({"country":4})"), false, "plate",
          nullptr},
     };
-    for (const JsonReadOutcomeCase& c : cases) expectJsonReadOutcome(c);
+    expectCases(cases);
 }
 
 // JSON written by a record reads back into the same record: same wire bytes afterwards.
@@ -1247,7 +1244,7 @@ TEST(SmartAnalysisJson, RoundTripsThroughJson) {
             m.interfaceErrCode = -1;
         }),
     };
-    for (const JsonRoundTripCase& c : cases) expectJsonRoundTrip(c);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------

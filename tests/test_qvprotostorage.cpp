@@ -12,7 +12,6 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotostorage.pb.h"
-#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -72,11 +71,6 @@ QVProtoServerVolumeSkip serverSkip(const std::string& server) {
     QVProtoServerVolumeSkip m;
     m.serverId = server;
     return m;
-}
-
-template <class T, class Check>
-std::function<void(const QVPacket&)> checkAs(Check check) {
-    return [check](const QVPacket& p) { check(static_cast<const T&>(p)); };
 }
 
 std::vector<EncodeCase> encodeCases() {
@@ -452,7 +446,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoStorageWire, EncodesAndReadsBack) {
-    expectEncodings(encodeCases());
+    expectCases(encodeCases());
 }
 
 // The reader takes fields in any order; the writer goes back to declaration order, and fields a
@@ -629,10 +623,7 @@ TEST(QVProtoStorageRequired, ParseNeedsEveryRequiredField) {
         {"face event from nothing", &parsesHex<QVProtoFaceEventInfo>, "", true},
         {"image save from nothing", &parsesHex<QVProtoEventSaveImageInfo>, "", true},
     };
-    for (const WireParseCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(c.parse(c.hex), c.ok);
-    }
+    expectCases(cases);
 }
 
 // Required fields in memory: only empty required texts are missing; lists are never looked into.
@@ -751,21 +742,21 @@ TEST(QVProtoStorageLists, FailedElementsLoseNothingAfterThem) {
          joinHex({"0A 04 08 01 10 02 10 03 18 04 20 00 28 05 3A 1D", kRecordDefault, "3A 1D", kRecordDefault, "3A 0E",
                   badSegment, "32 01 73"}),
          7, badSegment,
-         checkAs<QVProtoSearchRecordInfo>([](const QVProtoSearchRecordInfo& m) {
+         checkRecord<QVProtoSearchRecordInfo>([](const QVProtoSearchRecordInfo& m) {
              EXPECT_EQ(m.recordInfos.size(), 2u);
              EXPECT_EQ(m.serverId, "s");
              EXPECT_EQ(m.recordsize, 5u);
          })},
         {"volume notice: an unnamed volume, then the server", fresh<QVProtoVolumeStatusNotify>(),
          "0A 04 08 00 10 00 12 01 73 0A 06 08 00 10 00 1A 00", 1, "08 00 10 00",
-         checkAs<QVProtoVolumeStatusNotify>([](const QVProtoVolumeStatusNotify& m) {
+         checkRecord<QVProtoVolumeStatusNotify>([](const QVProtoVolumeStatusNotify& m) {
              EXPECT_EQ(m.serverid, "s");
              ASSERT_EQ(m.infos.size(), 1u);  // an empty name on the wire is read
              EXPECT_EQ(m.infos[0].volumename, "");
          })},
         {"disk usages: a usage without disk id, then a complete one", fresh<QVProtoDiskUsages>(),
          "0A 02 10 05 0A 05 0A 01 64 10 06", 1, "10 05",
-         checkAs<QVProtoDiskUsages>([](const QVProtoDiskUsages& m) {
+         checkRecord<QVProtoDiskUsages>([](const QVProtoDiskUsages& m) {
              ASSERT_EQ(m.infos.size(), 1u);
              EXPECT_EQ(m.infos[0].diskPhysicId, "d");
              EXPECT_EQ(m.infos[0].usage, 6u);
@@ -773,29 +764,29 @@ TEST(QVProtoStorageLists, FailedElementsLoseNothingAfterThem) {
         {"sync message: a heartbeat without time, then a task", fresh<QVProtoStorageAnrSync>(),
          "0A 09 0A 01 61 12 04 08 01 10 02 12 0D 0A 01 62 12 04 08 00 10 00 18 00 20 00", 1,
          "0A 01 61 12 04 08 01 10 02",
-         checkAs<QVProtoStorageAnrSync>([](const QVProtoStorageAnrSync& m) {
+         checkRecord<QVProtoStorageAnrSync>([](const QVProtoStorageAnrSync& m) {
              EXPECT_TRUE(m.heartBeatInfo.empty());
              ASSERT_EQ(m.taskInfo.size(), 1u);
              EXPECT_EQ(m.taskInfo[0].id, "b");
          })},
         {"disk list: a disk without its sizes", fresh<QVProtoDiskInfos>(),
          "0A 0B 0A 05 0A 01 64 48 00 12 02 0A 00", 1, "0A 05 0A 01 64 48 00 12 02 0A 00",
-         checkAs<QVProtoDiskInfos>([](const QVProtoDiskInfos& m) { EXPECT_TRUE(m.infos.empty()); })},
+         checkRecord<QVProtoDiskInfos>([](const QVProtoDiskInfos& m) { EXPECT_TRUE(m.infos.empty()); })},
         {"extension record: the media description fails, the SDP after it is read", fresh<QVProtoStorageRecordExt>(),
          "1A 04 0A 02 08 07 0A 03 0A 01 76", 0, "",
-         checkAs<QVProtoStorageRecordExt>([](const QVProtoStorageRecordExt& m) {
+         checkRecord<QVProtoStorageRecordExt>([](const QVProtoStorageRecordExt& m) {
              EXPECT_EQ(m.mediainfo.video.code, 7u);
              EXPECT_EQ(m.sdp_video.sprop_sets, "v");
          })},
         {"face event: a face result without camera, then the event id", fresh<QVProtoFaceEventInfo>(),
          "0A 03 12 01 70 A0 01 07", 0, "",
-         checkAs<QVProtoFaceEventInfo>([](const QVProtoFaceEventInfo& m) {
+         checkRecord<QVProtoFaceEventInfo>([](const QVProtoFaceEventInfo& m) {
              EXPECT_EQ(m.faceInfo.personId, "p");
              EXPECT_EQ(m.eventid, 7u);
          })},
         {"face-body events: a result without camera inside an element", fresh<QVProtoFaceBodyEventInfos>(),
          "0A 04 0A 02 28 05 0A 02 18 09", 0, "",
-         checkAs<QVProtoFaceBodyEventInfos>([](const QVProtoFaceBodyEventInfos& m) {
+         checkRecord<QVProtoFaceBodyEventInfos>([](const QVProtoFaceBodyEventInfos& m) {
              // The event record has no required field: both elements are appended.
              ASSERT_EQ(m.infos.size(), 2u);
              EXPECT_EQ(m.infos[0].faceBodyInfo.recognitionTime, 5u);
@@ -907,10 +898,7 @@ TEST(QVProtoStorageJson, KeysInDeclarationOrder) {
         {"image save result", jsonOf(QVProtoEventSaveImageResult()),
          {"imageId", "imageFlag", "saveId", "errCode", "volumeGuid"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
     const JsonValue search = jsonOf(QVProtoSearchRecordInfo());
     EXPECT_EQ(typeOf(search["recordInfos"]), 5);
     EXPECT_EQ(search["recordInfos"].size(), 0u);

@@ -300,7 +300,7 @@ TEST(QVProtoSystemWire, EncodesEveryFieldAndReadsBack) {
             "0A 01 6D 12 08 0A 00 12 00 18 F0 A2 04"),
         enc<QVProtoAllUndefineServerInfos>("no reports: no bytes", ""),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 }
 
 // Fields a record does not declare are kept and written back first.
@@ -318,7 +318,7 @@ TEST(QVProtoSystemWire, KeepsUndeclaredFields) {
          "0A 03 0A 01 69 52 01 6D 5A 01 6E 62 02 10 09",
          "52 01 6D 5A 01 6E 62 02 10 09 0A 0B 0A 01 69 12 00 1A 00 22 00 2A 00 12 04 0A 00 10 00"},
     };
-    expectReencodings(cases);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -360,7 +360,7 @@ TEST(QVProtoSystemRequired, MissingFieldTexts) {
         {"all reports", built<QVProtoAllUndefineServerInfos>([](QVProtoAllUndefineServerInfos& l) { l.infos.resize(1); }),
          ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoSystemRequired, RequiredFieldsOnTheWire) {
@@ -386,7 +386,7 @@ TEST(QVProtoSystemRequired, RequiredFieldsOnTheWire) {
         {"applications from nothing", parsesHex<QVProtoApplicationInfos>, "", true},
         {"all reports from nothing", parsesHex<QVProtoAllUndefineServerInfos>, "", true},
     };
-    expectWireParses(cases);
+    expectCases(cases);
 
     // A nested announcement is read with its own required numbers: an element without field 2
     // fails alone, is kept, and the reading goes on.
@@ -648,7 +648,7 @@ TEST(QVProtoSystemJson, KeysAndValues) {
         {"connected servers", jsonOf(connected), {"myServerId", "connectedServerId", "notifyTimes"}},
         {"undefined servers", jsonOf(undefined), {"myserverid", "infos"}},
     };
-    expectJsonKeys(cases);
+    expectCases(cases);
 
     QVProtoServerInfo server = announcement("s").serverInfo;
     server.serverOperationId = (1ull << 63) + 1;
@@ -680,32 +680,32 @@ TEST(QVProtoSystemJson, ReadsListsThatAreMissingOrNotArrays) {
              s.netinfos.resize(1);
          }),
          jsonObject({{"serverId", text("s")}}), true, "",
-         checkAs<QVProtoServerInfo>([](const auto& s) {
+         checkRecord<QVProtoServerInfo>([](const auto& s) {
              EXPECT_EQ(s.ipAddrs.size(), 1u);
              EXPECT_EQ(s.netinfos.size(), 1u);
          })},
         {"server: address lists not arrays", fresh<QVProtoServerInfo>(),
          jsonObject({{"serverId", text("s")}, {"ipAddrs", text("a")}, {"netinfos", jsonObject()}}), true, "",
-         checkAs<QVProtoServerInfo>([](const auto& s) {
+         checkRecord<QVProtoServerInfo>([](const auto& s) {
              EXPECT_TRUE(s.ipAddrs.empty());
              EXPECT_TRUE(s.netinfos.empty());
          })},
         {"applications: infos not an array",
          built<QVProtoApplicationInfos>([](QVProtoApplicationInfos& l) { l.infos.resize(1); }),
          jsonObject({{"infos", Value(int32_t(1))}}), true, "",
-         checkAs<QVProtoApplicationInfos>([](const auto& l) { EXPECT_EQ(l.infos.size(), 1u); })},
+         checkRecord<QVProtoApplicationInfos>([](const auto& l) { EXPECT_EQ(l.infos.size(), 1u); })},
         {"announcement without server id", fresh<QVProtoVMSSystemNotify_v2>(), jsonObject(), false,
          "serverInfo->serverId", nullptr},
         {"push stream without guid", fresh<QVProtoPushStream>(), jsonObject({{"serverId", text("s")}}), false,
          "streamGuid", nullptr},
         {"clock with a negative zone", fresh<QVProtoTimeInfo>(),
          jsonObject({{"timeZone", Value(int32_t(-60))}, {"isdst", Value(true)}}), true, "",
-         checkAs<QVProtoTimeInfo>([](const auto& t) {
+         checkRecord<QVProtoTimeInfo>([](const auto& t) {
              EXPECT_EQ(t.timeZone, -60);
              EXPECT_TRUE(t.isdst);
          })},
     };
-    expectJsonReads(cases);
+    expectCases(cases);
 
     QVProtoServerRecvInfo recv;
     recv.notify = announcementChain(3);

@@ -176,7 +176,7 @@ TEST(QVProtoSystemDatabaseWire, EncodesEveryFieldAndReadsBack) {
             [](QVProtoBackupFileData& f) { f.data = SharedBuffer(std::string("\x00\xFF\x01", 3)); },
             "0A 03 00 FF 01 12 00"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 }
 
 // A field 5 of a log record is not one of its fields: it is kept and written before field 1.
@@ -231,7 +231,7 @@ TEST(QVProtoSystemDatabaseRequired, MissingFieldTexts) {
         {"device list", built<QVProtoBackupDeviceDetails>([](QVProtoBackupDeviceDetails& l) { l.infos.resize(1); }),
          ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoSystemDatabaseRequired, RequiredFieldsOnTheWire) {
@@ -261,7 +261,7 @@ TEST(QVProtoSystemDatabaseRequired, RequiredFieldsOnTheWire) {
         {"file without field 1", parsesHex<QVProtoBackupFileData>, "12 01 70", false},
         {"file with empty bytes", parsesHex<QVProtoBackupFileData>, "0A 00", false},
     };
-    expectWireParses(cases);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -293,7 +293,7 @@ TEST(QVProtoSystemDatabaseJson, KeysAndKindsOfValues) {
           "asignServerId", "isDelete"}},
         {"automatic backup file", jsonOf(QVProtoAutoBackUpInfo()), {"id", "name", "size", "path", "version", "sha1"}},
     };
-    expectJsonKeys(cases);
+    expectCases(cases);
 
     const JsonValue l = jsonOf(log);
     EXPECT_EQ(typeOf(l["primaryKey"]), 6);
@@ -327,13 +327,13 @@ TEST(QVProtoSystemDatabaseJson, ReadsBackAndChecksRequiredTexts) {
         {"operation with empty texts", fresh<QVProtoDatabaseOptInfo>(), json, false,
          "optLog->tableName,primaryKey->name->filedName", nullptr},
         {"file bytes through Base64", fresh<QVProtoBackupFileData>(), jsonOf(file), true, "",
-         checkAs<QVProtoBackupFileData>(
+         checkRecord<QVProtoBackupFileData>(
              [](const auto& f) { EXPECT_EQ(f.data.toStdString(), std::string("\x00\x01", 2)); })},
         {"file without data", fresh<QVProtoBackupFileData>(), jsonObject({{"path", text("p")}}), false, "data",
          nullptr},
         {"counts from {}", fresh<QVProtoBackupDetailCount>(), jsonObject(), true, "", nullptr},
     };
-    expectJsonReads(cases);
+    expectCases(cases);
 
     QVProtoBackupInfo backup;
     backup.systemId = "s";

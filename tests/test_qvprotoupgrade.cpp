@@ -51,7 +51,7 @@ TEST(QVProtoUpgradeWire, EncodesEveryFieldAndReadsBack) {
             "upgrade package", [](QVProtoUpgradePkt& p) { p.body = "b"; }, "0A 01 62"),
         enc<QVProtoUpgradeNotify>("upgrade notice with an empty version", "0A 00"),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 
     QVProtoServerLocalDbInfo every;
     every.dbData = SharedBuffer(kEveryByte);
@@ -66,14 +66,14 @@ TEST(QVProtoUpgradeRequired, AnEmptyBodyIsMissing) {
         {"upgrade notice without version", fresh<QVProtoUpgradeNotify>(), ""},
         {"database record", fresh<QVProtoServerLocalDbInfo>(), ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
     const WireParseCase wire[] = {
         {"package without field 1", parsesHex<QVProtoUpgradePkt>, "", false},
         {"package with an empty body", parsesHex<QVProtoUpgradePkt>, "0A 00", false},
         {"package", parsesHex<QVProtoUpgradePkt>, "0A 01 62", true},
         {"notice from nothing", parsesHex<QVProtoUpgradeNotify>, "", true},
     };
-    expectWireParses(wire);
+    expectCases(wire);
 }
 
 TEST(QVProtoUpgradeJson, DatabaseBytesTravelAsBase64) {
@@ -86,10 +86,10 @@ TEST(QVProtoUpgradeJson, DatabaseBytesTravelAsBase64) {
     EXPECT_EQ(jsonOf(QVProtoServerLocalDbInfo())["dbData"]->toString(), "");
     const JsonReadOutcomeCase cases[] = {
         {"every byte value back from Base64", fresh<QVProtoServerLocalDbInfo>(), json, true, "",
-         checkAs<QVProtoServerLocalDbInfo>([](const auto& d) { EXPECT_EQ(d.dbData.toStdString(), kEveryByte); })},
+         checkRecord<QVProtoServerLocalDbInfo>([](const auto& d) { EXPECT_EQ(d.dbData.toStdString(), kEveryByte); })},
         {"package without body", fresh<QVProtoUpgradePkt>(), jsonObject(), false, "body", nullptr},
     };
-    expectJsonReads(cases);
+    expectCases(cases);
 }
 
 }  // namespace

@@ -295,7 +295,7 @@ TEST(QVProtoUserWire, EncodesEveryFieldAndReadsBack) {
                 " 1A 08 " + kRoleDefault + " 20 00 28 00"),
         enc<QVProtoUserImportByLdapResult>("import result without entries", ""),
     };
-    expectEncodings(cases);
+    expectCases(cases);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,7 +338,7 @@ TEST(QVProtoUserRequired, MissingFieldTexts) {
          built<QVProtoUserSecretQuestionInfos>([](QVProtoUserSecretQuestionInfos& l) { l.infos.resize(1); }), ""},
         {"import entry", fresh<QVProtoUserImportByLdapInfo>(), ""},
     };
-    expectMissingFields(cases);
+    expectCases(cases);
 }
 
 // Required fields on the wire: each must arrive; a required text that arrives empty passes the loop
@@ -369,7 +369,7 @@ TEST(QVProtoUserRequired, RequiredFieldsOnTheWire) {
         {"secret question with an empty answer", parsesHex<QVProtoUserSecretQuestionInfo>, "08 00 12 01 71 1A 00",
          false},
     };
-    expectWireParses(cases);
+    expectCases(cases);
 }
 
 // List elements: their own parse asks only that their required fields arrive, so elements with
@@ -415,7 +415,7 @@ TEST(QVProtoUserVersions, OlderAndNewerLoginRepliesReadEachOther) {
          "A2 01 08 " + kRoleDefault + " A2 01 03 0A 01 32 0A 00 10 1E 18 00 2A 00 30 00 3A 00 " + kLockDefault +
              " 48 00"},
     };
-    expectReencodings(cases);
+    expectCases(cases);
 
     QVProtoLoginResponse newer;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 01 73 10 1E 18 07 2A 01 72 30 02 3A 01 69 48 01"), newer,
@@ -465,7 +465,7 @@ TEST(QVProtoUserJson, KeysInDeclarationOrder) {
         {"find-password reply", jsonOf(QVProtoUserFindPasswordInfo()), {"userInfo", "lockInfo"}},
         {"lock state", jsonOf(QVProtoUserFindPasswordInfo())["lockInfo"], {"leaveLockCount", "leaveLockTime"}},
     };
-    expectJsonKeys(cases);
+    expectCases(cases);
     const JsonValue result = jsonOf(QVProtoUserImportByLdapResult());
     EXPECT_EQ(typeOf(result["successInfos"]), 5);
     EXPECT_EQ(result["successInfos"].size(), 0u);
@@ -482,10 +482,10 @@ TEST(QVProtoUserJson, ReadsMissingKeysAndRequiredTexts) {
     const JsonReadOutcomeCase cases[] = {
         {"session check without mode", fresh<QVProtoCheckUserSesionRequest>(),
          jsonObject({{"session", text("s")}}), true, "",
-         checkAs<QVProtoCheckUserSesionRequest>([](const auto& r) { EXPECT_EQ(r.mode, 0u); })},
+         checkRecord<QVProtoCheckUserSesionRequest>([](const auto& r) { EXPECT_EQ(r.mode, 0u); })},
         {"user without forceInfo and ldapDetail", fresh<QVProtoUserInfo>(),
          jsonObject({{"username", text("u")}, {"expired", Value(int64_t(-5))}}), true, "",
-         checkAs<QVProtoUserInfo>([](const auto& u) {
+         checkRecord<QVProtoUserInfo>([](const auto& u) {
              EXPECT_EQ(u.expired, -5);
              EXPECT_EQ(u.forceInfo.nextModifyTime, 0u);
              EXPECT_EQ(u.ldapDetail.serverId, "");
@@ -499,20 +499,20 @@ TEST(QVProtoUserJson, ReadsMissingKeysAndRequiredTexts) {
              r.managerUserInRoleIds.resize(1);
          }),
          jsonObject({{"managerUserInRoleIds", text("x")}, {"createByUserId", text("c")}}), true, "",
-         checkAs<QVProtoUserRoleInfo>([](const auto& r) {
+         checkRecord<QVProtoUserRoleInfo>([](const auto& r) {
              EXPECT_EQ(r.managerUserInRoleIds.size(), 1u);
              EXPECT_EQ(r.createByUserId, "c");
          })},
         {"user list: elements without names are taken", fresh<QVProtoUserInfos>(),
          jsonObject({{"infos", jsonArray({jsonObject(), jsonObject({{"username", text("b")}})})}}), true, "",
-         checkAs<QVProtoUserInfos>([](const auto& l) {
+         checkRecord<QVProtoUserInfos>([](const auto& l) {
              ASSERT_EQ(l.infos.size(), 2u);
              EXPECT_EQ(l.infos[1].username, "b");
          })},
         {"secret question with question only", fresh<QVProtoUserSecretQuestionInfo>(),
          jsonObject({{"question", text("q")}}), false, "answer", nullptr},
     };
-    expectJsonReads(cases);
+    expectCases(cases);
 }
 
 TEST(QVProtoUserJson, RoundTripsThroughJson) {

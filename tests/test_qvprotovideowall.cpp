@@ -13,7 +13,6 @@
 #include "Base/SharedBuffer.h"
 #include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotovideowall.pb.h"
-#include "casetables.h"
 #include "messagetest.h"
 
 using namespace Quorvel::Protocol;
@@ -259,7 +258,7 @@ std::vector<EncodeCase> encodeCases() {
 }
 
 TEST(QVProtoVideoWallWire, EncodesEveryFieldAndReadsBack) {
-    expectEncodeCases(encodeCases());
+    expectCases(encodeCases());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,7 +397,7 @@ std::vector<InputCase> inputCases() {
 }
 
 TEST(QVProtoVideoWallWire, ReadsPeersInput) {
-    expectInputCases(inputCases());
+    expectCases(inputCases());
 }
 
 // A record whose required numbers did not all arrive is refused by the parse, although the part
@@ -462,10 +461,7 @@ TEST(QVProtoVideoWallJson, KeysInFieldOrder) {
         {"version notice", handlerJson(QVProtoVideoWallVersionNotify()), {"id", "isCompatibleSystem", "version"}},
         {"connection list", handlerJson(QVProtoVideoWallConnectInfos()), {"infos"}},
     };
-    for (const KeysCase& c : cases) {
-        SCOPED_TRACE(c.what);
-        expectKeys(c.json, c.keys);
-    }
+    expectCases(cases);
 }
 
 TEST(QVProtoVideoWallJson, ValueForms) {
@@ -567,7 +563,7 @@ std::vector<JsonInputCase> jsonInputCases() {
 }
 
 TEST(QVProtoVideoWallJson, ReadsOnlyItsOwnKeys) {
-    expectJsonInputCases(jsonInputCases());
+    expectCases(jsonInputCases());
 }
 
 // A read from {} succeeds down to the nested host; the required check after it is what refuses.
@@ -589,7 +585,7 @@ TEST(QVProtoVideoWallJson, EmptyObjectReadsAndFailsTheCheckAfterwards) {
 
 // JSON written by a record reads back into the same record.
 TEST(QVProtoVideoWallJson, RoundTripsThroughJson) {
-    expectJsonRoundTrips({
+    expectCases(std::vector<JsonRoundTripCase>{
         jsonRoundTrip<QVProtoVideoWallClientInfos>("client list", [](QVProtoVideoWallClientInfos& l) {
             l.infos.resize(1);
             l.infos[0].host = host("h");

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include "Base/Compress.h"
-#include "casetables.h"
 #include "messagetest.h"
 #include "qvprotocol/qvserverinfo.h"
 
