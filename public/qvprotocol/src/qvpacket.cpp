@@ -252,7 +252,7 @@ ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, Cod
     f.fieldNumber = fieldNumber;
     switch (tag & 7) {
         case 0:
-            if (!input->ReadVarint64(&f.varintValue)) return ReadResult::Corrupt;
+            if (!readVarint64(input, f.varintValue)) return ReadResult::Corrupt;
             f.kind = 1;
             break;
         case 2: {
