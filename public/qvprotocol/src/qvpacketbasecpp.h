@@ -283,21 +283,31 @@ inline const uint8_t* bufferAt(CodedInput* input, int& available) {
     return static_cast<const uint8_t*>(data);
 }
 
+#if defined(__GNUC__)
+#define QVPROTOCOL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define QVPROTOCOL_ALWAYS_INLINE inline
+#endif
+
 // Reads a varint from the buffer when it is all there, else through the stream: the same value,
-// ten-byte limit and failures either way.
-inline bool readVarint64(CodedInput* input, uint64_t& v) {
+// ten-byte limit and failures either way. One and two bytes are read in place.
+bool readVarint64Slow(CodedInput* input, uint64_t& v);
+QVPROTOCOL_ALWAYS_INLINE bool readVarint64(CodedInput* input, uint64_t& v) {
     int available;
     const uint8_t* p = bufferAt(input, available);
-    if (available > 0 && p[0] < 0x80) {
-        v = p[0];
-        input->Skip(1);
-        return true;
+    if (available >= 2) {
+        if (p[0] < 0x80) {
+            v = p[0];
+            return input->Skip(1);
+        }
+        if (p[1] < 0x80) {
+            v = (p[0] & 0x7Fu) | (static_cast<uint64_t>(p[1]) << 7);
+            return input->Skip(2);
+        }
     }
-    const int used = decodeVarint(p, available, v);
-    if (used > 0) return input->Skip(used);
-    return used == 0 && input->ReadVarint64(&v);
+    return readVarint64Slow(input, v);
 }
-inline bool readVarint32(CodedInput* input, uint32_t& v) {
+QVPROTOCOL_ALWAYS_INLINE bool readVarint32(CodedInput* input, uint32_t& v) {
     uint64_t wide;
     if (!readVarint64(input, wide)) return false;
     v = static_cast<uint32_t>(wide);
@@ -309,7 +319,7 @@ bool readTagSlow(CodedInput* input, uint32_t& tag);
 // Reads the next tag into `tag`: 0 at the end of the input or of the enclosing record, and for a
 // well-formed tag whose field number is 0. False when the tag runs past that end or is longer than
 // five bytes: the input is corrupt.
-inline bool readTag(CodedInput* input, uint32_t& tag) {
+QVPROTOCOL_ALWAYS_INLINE bool readTag(CodedInput* input, uint32_t& tag) {
     int available;
     const uint8_t* p = bufferAt(input, available);
     if (available > 0) {
@@ -381,7 +391,8 @@ inline ReadResult readFloatField(uint32_t n, uint32_t tag, float& field, CodedIn
 
 // Reads a length prefix that must fit in what is left of the input. The stream's current buffer
 // never reaches past the current limit, so a length that fits in it needs no further check.
-inline bool readLength(CodedInput* input, int& length) {
+bool readLengthSlow(CodedInput* input, int& length);
+QVPROTOCOL_ALWAYS_INLINE bool readLength(CodedInput* input, int& length) {
     int available;
     const uint8_t* p = bufferAt(input, available);
     if (available > 0 && p[0] < 0x80) {
@@ -389,17 +400,7 @@ inline bool readLength(CodedInput* input, int& length) {
         input->Skip(1);
         return length < available || length <= bytesLeft(input);
     }
-    uint64_t v;
-    const int used = decodeVarint(p, available, v);
-    if (used > 0) {
-        if (v > static_cast<uint64_t>(INT_MAX)) return false;
-        length = static_cast<int>(v);
-        input->Skip(used);
-        return length <= available - used || length <= bytesLeft(input);
-    }
-    if (used < 0 || !input->ReadVarintSizeAsInt(&length)) return false;
-    bufferAt(input, available);
-    return length <= available || length <= bytesLeft(input);
+    return readLengthSlow(input, length);
 }
 
 // Replaces `field` with the next `length` bytes, which are known to be there.
