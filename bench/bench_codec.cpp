@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "qvprotocol/qvprotocol.h"
+#include "qvprotocameraptz.pb.h"
 #include "qvprotodevice.pb.h"
 #include "qvprotopublic.pb.h"
 
@@ -148,10 +149,10 @@ using Qv::QVPacket;
 using Public::Base::JsonValue;
 using Public::Base::SharedBuffer;
 
-// 1,000 cameras of a large site: many small nested records.
-Qv::QVProtoCameraIds makeCameraIds() {
+// The cameras of a large site: many small nested records with multi-byte numbers.
+Qv::QVProtoCameraIds makeCameraIds(size_t count) {
     Qv::QVProtoCameraIds m;
-    m.ids.resize(1000);
+    m.ids.resize(count);
     for (size_t i = 0; i < m.ids.size(); ++i) {
         m.ids[i].deviceId = 1000000000ull + (i / 16) * 7919;
         m.ids[i].channelId = static_cast<uint32_t>(i % 16 + 1);
@@ -222,9 +223,8 @@ Qv::QVProtoSchedule makeBlob(size_t size) {
 
 // The deepest and widest record: devices with their login, basic data, status down to the
 // record status of each stream, and the cameras that changed.
-Qv::QVProtoDeviceInfos makeDeviceInfos() {
+Qv::QVProtoDeviceInfos makeDeviceInfos(int devices, int channels) {
     Qv::QVProtoDeviceInfos m;
-    const int devices = 16, channels = 8;
     m.infos.resize(devices);
     for (int d = 0; d < devices; ++d) {
         Qv::QVProtoDeviceInfo& info = m.infos[d];
@@ -277,6 +277,24 @@ Qv::QVProtoDeviceInfos makeDeviceInfos() {
     return m;
 }
 
+// One camera: a record under 20 bytes.
+Qv::QVProtoCameraId makeCameraId() {
+    Qv::QVProtoCameraId m;
+    m.deviceId = 1000042ull;
+    m.channelId = 7;
+    return m;
+}
+
+// A track point: an enumeration and four coordinates.
+Qv::QVProtoPtzTrackPointInfo makeTrackPoint() {
+    Qv::QVProtoPtzTrackPointInfo m;
+    m.startX = 0.125f;
+    m.startY = 0.375f;
+    m.stopX = 0.8125f;
+    m.stopY = 0.6875f;
+    return m;
+}
+
 // ---- one corpus message on both sides -------------------------------------------------------------
 
 google::protobuf::util::JsonPrintOptions stockPrintOptions() {
@@ -295,6 +313,7 @@ struct CaseBase {
     std::string stockJson;   // stock's styled text
     JsonValue json;          // our value tree
     virtual ~CaseBase() = default;
+    virtual bool prepare() = 0;
     virtual void registerAll() = 0;
 };
 
@@ -307,7 +326,7 @@ struct Case : CaseBase {
 
     // Builds the stock message from our bytes (every field then has presence) and checks that both
     // sides agree on the bytes, both ways, and on their own JSON round trips.
-    bool prepare() {
+    bool prepare() override {
         wire = QVPacket::serializeAsString(ours);
         if (wire.empty() || !stock.ParseFromString(wire)) return fail("stock cannot read our bytes");
         if (!stock.unknown_fields().empty()) return fail("stock kept unknown fields");
@@ -557,23 +576,24 @@ void registerJsonKeys() {
 
 int main(int argc, char** argv) {
     std::vector<std::unique_ptr<CaseBase>> corpus;
-    auto cameraIds = std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds", makeCameraIds());
-    auto login = std::make_unique<Case<Qv::QVProtoDeviceLoginInfo, Stock::QVProtoDeviceLoginInfo>>(
-        "LoginInfo", makeLoginInfo(10042, 4));
-    auto schedule = std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Schedule", makeSchedule());
-    auto devices =
-        std::make_unique<Case<Qv::QVProtoDeviceInfos, Stock::QVProtoDeviceInfos>>("DeviceInfos", makeDeviceInfos());
-    auto blob4 = std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes4K", makeBlob(4096));
-    auto blob64 = std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes64K", makeBlob(65536));
-    if (!cameraIds->prepare() || !login->prepare() || !schedule->prepare() || !devices->prepare() ||
-        !blob4->prepare() || !blob64->prepare())
-        return 1;
-    corpus.push_back(std::move(cameraIds));
-    corpus.push_back(std::move(login));
-    corpus.push_back(std::move(schedule));
-    corpus.push_back(std::move(devices));
-    corpus.push_back(std::move(blob4));
-    corpus.push_back(std::move(blob64));
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds", makeCameraIds(1000)));
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoDeviceLoginInfo, Stock::QVProtoDeviceLoginInfo>>(
+        "LoginInfo", makeLoginInfo(10042, 4)));
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Schedule", makeSchedule()));
+    corpus.push_back(
+        std::make_unique<Case<Qv::QVProtoDeviceInfos, Stock::QVProtoDeviceInfos>>("DeviceInfos", makeDeviceInfos(16, 8)));
+    corpus.push_back(
+        std::make_unique<Case<Qv::QVProtoPtzTrackPointInfo, Stock::QVProtoPtzTrackPointInfo>>("TrackPoint", makeTrackPoint()));
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoCameraId, Stock::QVProtoCameraId>>("CameraId", makeCameraId()));
+    corpus.push_back(
+        std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds10k", makeCameraIds(10000)));
+    // Five levels down to 1,000 channel states, each with its recording states.
+    corpus.push_back(
+        std::make_unique<Case<Qv::QVProtoDeviceInfos, Stock::QVProtoDeviceInfos>>("DeepStatus", makeDeviceInfos(25, 40)));
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes4K", makeBlob(4096)));
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes64K", makeBlob(65536)));
+    for (auto& c : corpus)
+        if (!c->prepare()) return 1;
     for (auto& c : corpus) c->registerAll();
     registerJsonKeys();
 

@@ -228,6 +228,34 @@ uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* t) {
     return t;
 }
 
+bool readVarint64Slow(CodedInput* input, uint64_t& v) {
+    int available;
+    const uint8_t* p = bufferAt(input, available);
+    if (available > 0 && p[0] < 0x80) {
+        v = p[0];
+        return input->Skip(1);
+    }
+    const int used = decodeVarint(p, available, v);
+    if (used > 0) return input->Skip(used);
+    return used == 0 && input->ReadVarint64(&v);
+}
+
+bool readLengthSlow(CodedInput* input, int& length) {
+    int available;
+    const uint8_t* p = bufferAt(input, available);
+    uint64_t v;
+    const int used = decodeVarint(p, available, v);
+    if (used > 0) {
+        if (v > static_cast<uint64_t>(INT_MAX)) return false;
+        length = static_cast<int>(v);
+        input->Skip(used);
+        return length <= available - used || length <= bytesLeft(input);
+    }
+    if (used < 0 || !input->ReadVarintSizeAsInt(&length)) return false;
+    bufferAt(input, available);
+    return length <= available || length <= bytesLeft(input);
+}
+
 bool readTagSlow(CodedInput* input, uint32_t& tag) {
     // Up to five bytes, each from the buffer when it holds it, else through the stream.
     uint32_t value = 0;
@@ -252,7 +280,7 @@ ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, Cod
     f.fieldNumber = fieldNumber;
     switch (tag & 7) {
         case 0:
-            if (!input->ReadVarint64(&f.varintValue)) return ReadResult::Corrupt;
+            if (!readVarint64(input, f.varintValue)) return ReadResult::Corrupt;
             f.kind = 1;
             break;
         case 2: {

@@ -261,25 +261,81 @@ inline uint8_t* writeRepeatedMessageField(uint32_t n, const std::vector<T>& v, u
 
 bool readTagSlow(CodedInput* input, uint32_t& tag);
 
+// Decodes a varint of up to ten bytes from the `available` bytes at `p` (bits past 64 are dropped):
+// the bytes it took, -1 for a varint longer than ten bytes, 0 when the buffer may end inside it.
+inline int decodeVarint(const uint8_t* p, int available, uint64_t& v) {
+    if (available < 10 && (available <= 0 || p[available - 1] >= 0x80)) return 0;
+    uint64_t r = 0;
+    for (int i = 0; i < 10; ++i) {
+        const uint64_t b = p[i];
+        r |= (b & 0x7F) << (7 * i);
+        if (b < 0x80) {
+            v = r;
+            return i + 1;
+        }
+    }
+    return -1;
+}
+
+inline const uint8_t* bufferAt(CodedInput* input, int& available) {
+    const void* data;
+    input->GetDirectBufferPointerInline(&data, &available);
+    return static_cast<const uint8_t*>(data);
+}
+
+#if defined(__GNUC__)
+#define QVPROTOCOL_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define QVPROTOCOL_ALWAYS_INLINE inline
+#endif
+
+// Reads a varint from the buffer when it is all there, else through the stream: the same value,
+// ten-byte limit and failures either way. One and two bytes are read in place.
+bool readVarint64Slow(CodedInput* input, uint64_t& v);
+QVPROTOCOL_ALWAYS_INLINE bool readVarint64(CodedInput* input, uint64_t& v) {
+    int available;
+    const uint8_t* p = bufferAt(input, available);
+    if (available >= 2) {
+        if (p[0] < 0x80) {
+            v = p[0];
+            return input->Skip(1);
+        }
+        if (p[1] < 0x80) {
+            v = (p[0] & 0x7Fu) | (static_cast<uint64_t>(p[1]) << 7);
+            return input->Skip(2);
+        }
+    }
+    return readVarint64Slow(input, v);
+}
+QVPROTOCOL_ALWAYS_INLINE bool readVarint32(CodedInput* input, uint32_t& v) {
+    uint64_t wide;
+    if (!readVarint64(input, wide)) return false;
+    v = static_cast<uint32_t>(wide);
+    return true;
+}
+
+bool readTagSlow(CodedInput* input, uint32_t& tag);
+
 // Reads the next tag into `tag`: 0 at the end of the input or of the enclosing record, and for a
 // well-formed tag whose field number is 0. False when the tag runs past that end or is longer than
 // five bytes: the input is corrupt.
-inline bool readTag(CodedInput* input, uint32_t& tag) {
-    const void* data;
+QVPROTOCOL_ALWAYS_INLINE bool readTag(CodedInput* input, uint32_t& tag) {
     int available;
-    input->GetDirectBufferPointerInline(&data, &available);
-    const uint8_t* p = static_cast<const uint8_t*>(data);
-    if (available >= 2) {
+    const uint8_t* p = bufferAt(input, available);
+    if (available > 0) {
         if (p[0] < 0x80) {
             tag = p[0];
             input->Skip(1);
             return true;
         }
-        if (p[1] < 0x80) {
+        if (available >= 2 && p[1] < 0x80) {
             tag = (p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7);
             input->Skip(2);
             return true;
         }
+    } else if (input->BytesUntilLimit() == 0) {
+        tag = 0;  // the end of the enclosing record
+        return true;
     }
     return readTagSlow(input, tag);
 }
@@ -293,35 +349,35 @@ template <class T>
 inline ReadResult readInt32Field(uint32_t n, uint32_t tag, T& field, CodedInput* input) {
     if (tag != (n << 3)) return ReadResult::WrongType;
     uint32_t v;
-    if (!input->ReadVarint32(&v)) return ReadResult::Corrupt;
+    if (!readVarint32(input, v)) return ReadResult::Corrupt;
     field = static_cast<T>(static_cast<int32_t>(v));
     return ReadResult::Ok;
 }
 inline ReadResult readUint32Field(uint32_t n, uint32_t tag, uint32_t& field, CodedInput* input) {
     if (tag != (n << 3)) return ReadResult::WrongType;
     uint32_t v;
-    if (!input->ReadVarint32(&v)) return ReadResult::Corrupt;
+    if (!readVarint32(input, v)) return ReadResult::Corrupt;
     field = v;
     return ReadResult::Ok;
 }
 inline ReadResult readInt64Field(uint32_t n, uint32_t tag, int64_t& field, CodedInput* input) {
     if (tag != (n << 3)) return ReadResult::WrongType;
     uint64_t v;
-    if (!input->ReadVarint64(&v)) return ReadResult::Corrupt;
+    if (!readVarint64(input, v)) return ReadResult::Corrupt;
     field = static_cast<int64_t>(v);
     return ReadResult::Ok;
 }
 inline ReadResult readUint64Field(uint32_t n, uint32_t tag, uint64_t& field, CodedInput* input) {
     if (tag != (n << 3)) return ReadResult::WrongType;
     uint64_t v;
-    if (!input->ReadVarint64(&v)) return ReadResult::Corrupt;
+    if (!readVarint64(input, v)) return ReadResult::Corrupt;
     field = v;
     return ReadResult::Ok;
 }
 inline ReadResult readBoolField(uint32_t n, uint32_t tag, bool& field, CodedInput* input) {
     if (tag != (n << 3)) return ReadResult::WrongType;
     uint64_t v;
-    if (!input->ReadVarint64(&v)) return ReadResult::Corrupt;
+    if (!readVarint64(input, v)) return ReadResult::Corrupt;
     field = v != 0;
     return ReadResult::Ok;
 }
@@ -335,12 +391,16 @@ inline ReadResult readFloatField(uint32_t n, uint32_t tag, float& field, CodedIn
 
 // Reads a length prefix that must fit in what is left of the input. The stream's current buffer
 // never reaches past the current limit, so a length that fits in it needs no further check.
-inline bool readLength(CodedInput* input, int& length) {
-    if (!input->ReadVarintSizeAsInt(&length)) return false;
-    const void* data;
+bool readLengthSlow(CodedInput* input, int& length);
+QVPROTOCOL_ALWAYS_INLINE bool readLength(CodedInput* input, int& length) {
     int available;
-    input->GetDirectBufferPointerInline(&data, &available);
-    return length <= available || length <= bytesLeft(input);
+    const uint8_t* p = bufferAt(input, available);
+    if (available > 0 && p[0] < 0x80) {
+        length = p[0];
+        input->Skip(1);
+        return length < available || length <= bytesLeft(input);
+    }
+    return readLengthSlow(input, length);
 }
 
 // Replaces `field` with the next `length` bytes, which are known to be there.
