@@ -2,7 +2,8 @@
 // picked by the input; what reads writes JSON that reads back to the same JSON and the same bytes.
 //
 // Input: byte 0 chooses the mode (even: the rest after the type is JSON text; odd: it drives the
-// builder), bytes 1 and 2 pick the type.
+// builder; 3 modulo 4: the builder makes a wide object of the type's own members among many
+// generated look-alike keys), bytes 1 and 2 pick the type.
 
 #include <cmath>
 #include <limits>
@@ -58,7 +59,7 @@ public:
 
     JsonValue value(const JsonValue* shape, int depth) {
         if (in_.remaining_bytes() == 0) return shape != nullptr ? *shape : JsonValue();
-        switch (in_.ConsumeIntegralInRange<int>(0, 13)) {
+        switch (in_.ConsumeIntegralInRange<int>(0, 14)) {
             case 0: return JsonValue();
             case 1: return JsonValue(Value(in_.ConsumeIntegral<int32_t>()));
             case 2: return JsonValue(Value(in_.ConsumeIntegral<int64_t>()));
@@ -75,6 +76,9 @@ public:
                 return object(pickTemplate(), depth);
             case 11: return object(pickTemplate(), depth);
             case 12: return chain(depth);
+            case 13:
+                return wide(shape != nullptr && shape->type() == JsonValue::objectValue ? *shape : pickTemplate(),
+                            depth + kMaxBuildDepth / 2);
             default: return shape != nullptr ? *shape : JsonValue();
         }
     }
@@ -145,6 +149,48 @@ private:
         return out;
     }
 
+public:
+    // A wide object: up to a few thousand generated keys around the template's members, made to
+    // look alike (one base key with a counter, one byte changed, cut short, lengthened across the
+    // eight-byte blocks the key hash reads, an embedded NUL, repeated outright) so that lookups meet
+    // many near misses and repeated keys, and the member index grows through several sizes.
+    JsonValue wide(const JsonValue& shape, int depth) {
+        JsonValue out(JsonValue::objectValue);
+        if (depth > kMaxBuildDepth) return out;
+        const std::vector<std::string> names = shape.memberNames();
+        const size_t n = in_.ConsumeBool() ? in_.ConsumeIntegralInRange<size_t>(0, 40)
+                                           : in_.ConsumeIntegralInRange<size_t>(0, 3000);
+        const std::string base = !names.empty() && in_.ConsumeBool()
+                                     ? names[in_.ConsumeIntegralInRange<size_t>(0, names.size() - 1)]
+                                     : pickKey();
+        for (size_t i = 0; i < n; ++i) {
+            if (!names.empty() && in_.remaining_bytes() > 0 && in_.ConsumeIntegralInRange<int>(0, 15) == 0) {
+                // One of the template's own members, kept or with another value.
+                const std::string& name = names[in_.ConsumeIntegralInRange<size_t>(0, names.size() - 1)];
+                out[name] = in_.ConsumeBool() ? shape[name] : value(&shape[name], depth + 1);
+                continue;
+            }
+            out[lookalike(base, i)] = JsonValue(Value(static_cast<int32_t>(i)));
+        }
+        return out;
+    }
+private:
+    std::string lookalike(const std::string& base, size_t i) {
+        const int kind = in_.remaining_bytes() > 0 ? in_.ConsumeIntegralInRange<int>(0, 6) : static_cast<int>(i % 7);
+        std::string key = base;
+        switch (kind) {
+            case 0: return key + std::to_string(i);
+            case 1:
+                if (!key.empty()) key[i % key.size()] = static_cast<char>(key[i % key.size()] + 1 + (i >> 4) % 7);
+                return key;
+            case 2: return key.substr(0, i % (key.size() + 1));
+            case 3: return key + std::string(i % 17, key.empty() ? 'x' : key.back());
+            case 4: return key + std::string(1, '\0') + std::to_string(i);
+            case 5: return std::to_string(i) + key;
+            default: return key;  // the same key again: the later value replaces the earlier
+        }
+    }
+
     // A deep nesting under one key: objects, single-element arrays or both at each level.
     JsonValue chain(int depth) {
         if (depth > kMaxBuildDepth) return JsonValue(Value(1));
@@ -188,8 +234,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         FuzzedDataProvider in(data + 3, size - 3);
         Builder builder(in);
-        json = in.ConsumeBool() ? builder.value(&vocabulary().templates[&type - &qvfuzz::types()[0]], 0)
-                                : builder.value(nullptr, 0);
+        const JsonValue& own = vocabulary().templates[&type - &qvfuzz::types()[0]];
+        if ((data[0] & 3) == 3 && own.type() == JsonValue::objectValue) {
+            // A wide object of the type's own members among generated keys reads as the object of
+            // its own members alone: the other keys are no fields, and lookups find each member.
+            json = builder.wide(own, 0);
+            JsonValue narrow(JsonValue::objectValue);
+            for (const std::string& name : own.memberNames())
+                if (json.isMember(name)) narrow[name] = json[name];
+            qvfuzz::Packet fromWide(type);
+            qvfuzz::Packet fromNarrow(type);
+            const bool wideOk = QVPacket::parseFromJson(json, fromWide.get(), false);
+            if (wideOk != QVPacket::parseFromJson(narrow, fromNarrow.get(), false))
+                qvfuzz::fail(type, "a wide object reads otherwise than its own members", narrow.toString());
+            if (wideOk && QVPacket::serializeAsJson(*fromWide).toString() != QVPacket::serializeAsJson(*fromNarrow).toString())
+                qvfuzz::fail(type, "a wide object reads other values than its own members", narrow.toString());
+        } else {
+            json = in.ConsumeBool() ? builder.value(&own, 0) : builder.value(nullptr, 0);
+        }
     }
 
     qvfuzz::Packet packet(type);

@@ -166,10 +166,10 @@ void hostileSeeds() {
         jsonSeed(index, "{\"imagedata\":\"***\",\"imagetype\":-1}");
         jsonSeed(index, "{\"imagedata\":\"QUJD=\",\"imagetype\":4294967295}");
     }
-    // Builder-driven JSON inputs: a few byte patterns for each mode of the builder.
+    // Builder-driven JSON inputs: a few byte patterns for each mode of the builder (values, wide objects).
     for (size_t i = 0; i < qvfuzz::types().size() && i < 64; i += 7)
         for (const char* pattern : {"\x01\x0b\x0b\x0b", "\xff\x09\x05\x02\x07", "\x00\x0c\x02\x10\x27\x05"})
-            write("json", std::string(1, '\x01') + indexBytes(i) + pattern);
+            for (const char mode : {'\x01', '\x03'}) write("json", std::string(1, mode) + indexBytes(i) + pattern);
 }
 
 }  // namespace
