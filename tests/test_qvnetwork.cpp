@@ -403,7 +403,7 @@ TEST(QVNetwork, LoginRecordOfASystem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::map<std::string, QVServerInfo> servers;
-        for (const auto& [key, spec] : c.servers) servers.emplace(key, serverOf(spec));
+        for (const auto& [key, fields] : c.servers) servers.emplace(key, serverOf(fields));
         EXPECT_EQ(viewOf(QVNetwork::QVServerMapToSystemInfo(servers)), c.login);
     }
 }

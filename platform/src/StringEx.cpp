@@ -13,28 +13,28 @@ namespace {
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // One placeholder: flags, width, length letters and the conversion letter.
-struct Spec {
+struct Directive {
     bool zero = false;
     bool left = false;
     size_t width = 0;
     char conv = 0;
 };
 
-void pad(std::string& out, const std::string& text, const Spec& spec) {
-    if (text.size() >= spec.width) {
+void pad(std::string& out, const std::string& text, const Directive& dir) {
+    if (text.size() >= dir.width) {
         out += text;
         return;
     }
-    const size_t fill = spec.width - text.size();
-    if (spec.left) {
+    const size_t fill = dir.width - text.size();
+    if (dir.left) {
         out += text;
         out.append(fill, ' ');
-    } else if (spec.zero && spec.conv != 's' && !text.empty() && text[0] == '-') {
+    } else if (dir.zero && dir.conv != 's' && !text.empty() && text[0] == '-') {
         out += '-';
         out.append(fill, '0');
         out.append(text, 1, std::string::npos);
     } else {
-        out.append(fill, spec.zero && spec.conv != 's' ? '0' : ' ');
+        out.append(fill, dir.zero && dir.conv != 's' ? '0' : ' ');
         out += text;
     }
 }
@@ -65,17 +65,17 @@ std::string StringEx::format(const char* fmt, const std::vector<Value>& values) 
     size_t next = 0;
     return walkFormat(fmt, [&](const char* start, std::string& out) -> size_t {
         const char* p = start + 1;
-        Spec spec;
-        for (; *p == '0' || *p == '-'; ++p) (*p == '0' ? spec.zero : spec.left) = true;
-        for (; *p >= '0' && *p <= '9'; ++p) spec.width = std::min<size_t>(spec.width * 10 + (*p - '0'), 4096);
+        Directive dir;
+        for (; *p == '0' || *p == '-'; ++p) (*p == '0' ? dir.zero : dir.left) = true;
+        for (; *p >= '0' && *p <= '9'; ++p) dir.width = std::min<size_t>(dir.width * 10 + (*p - '0'), 4096);
         while (*p == 'l' || *p == 'h' || *p == 'z') ++p;
-        spec.conv = *p;
-        const size_t used = static_cast<size_t>(p - start) + (spec.conv != 0 ? 1 : 0);
-        if (spec.conv == 0 || std::strchr("sdiux", spec.conv) == nullptr || next >= values.size()) {
+        dir.conv = *p;
+        const size_t used = static_cast<size_t>(p - start) + (dir.conv != 0 ? 1 : 0);
+        if (dir.conv == 0 || std::strchr("sdiux", dir.conv) == nullptr || next >= values.size()) {
             // Not a placeholder this layer fills (or no value left): kept as written.
             out.append(start, used);
         } else {
-            pad(out, convert(values[next++], spec.conv), spec);
+            pad(out, convert(values[next++], dir.conv), dir);
         }
         return used;
     });
