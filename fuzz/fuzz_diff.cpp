@@ -13,6 +13,7 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
 #include <google/protobuf/wire_format_lite.h>
+#include <google/protobuf/util/field_comparator.h>
 #include <google/protobuf/util/message_differencer.h>
 
 #include <memory>
@@ -172,8 +173,19 @@ void dropEnums(Message& m) {
     });
 }
 
+// Floats compare by value, and a NaN equals a NaN: both sides keep the four bytes as they came.
+void compareNansAsEqual(MessageDifferencer& differ) {
+    static google::protobuf::util::DefaultFieldComparator* const comparator = [] {
+        auto* c = new google::protobuf::util::DefaultFieldComparator;
+        c->set_treat_nan_as_equal(true);
+        return c;
+    }();
+    differ.set_field_comparator(comparator);
+}
+
 std::string describe(const Message& a, const Message& b) {
     MessageDifferencer differ;
+    compareNansAsEqual(differ);
     std::string report;
     differ.ReportDifferencesToString(&report);
     differ.Compare(a, b);
@@ -241,6 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         dropEnums(*back);
     }
     MessageDifferencer differ;
+    compareNansAsEqual(differ);
     // A list element that we do not take (an empty required text inside) is kept as an unknown field
     // and written before the known fields; a packed block is kept the same way. Stock reads both
     // back into the list, so only the order can differ.
