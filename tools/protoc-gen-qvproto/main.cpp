@@ -316,7 +316,7 @@ private:
             else
                 o << "    " << type << " " << f.name << " = " << defaultValue(f.d) << ";\n";
         }
-        o << "    Public::Base::ObjCounter objCounter{\"public/include/qvprotocol/" << baseName(file_)
+        o << "    [[no_unique_address]] Public::Base::ObjCounter objCounter{\"public/include/qvprotocol/" << baseName(file_)
           << ".pb\", __LINE__};\n};\n\n";
     }
 

@@ -256,6 +256,31 @@ bool readLengthSlow(CodedInput* input, int& length) {
     return length <= available || length <= bytesLeft(input);
 }
 
+size_t lengthDelimitedRun(CodedInput* input, uint32_t tag) {
+    int available;
+    const uint8_t* p = bufferAt(input, available);
+    const uint8_t* const end = p + available;  // the buffer stops at the enclosing record's end
+    uint8_t tagBytes[5];
+    const size_t tagLength = static_cast<size_t>(CodedOutput::WriteVarint32ToArray(tag, tagBytes) - tagBytes);
+    size_t count = 0;
+    for (;;) {
+        uint64_t length = 0;
+        int shift = 0;
+        while (p < end && *p >= 0x80 && shift < 63) {
+            length |= static_cast<uint64_t>(*p++ & 0x7F) << shift;
+            shift += 7;
+        }
+        if (p == end || *p >= 0x80) break;
+        length |= static_cast<uint64_t>(*p++) << shift;
+        if (length > static_cast<uint64_t>(end - p)) break;
+        p += length;
+        ++count;
+        if (static_cast<size_t>(end - p) <= tagLength || memcmp(p, tagBytes, tagLength) != 0) break;
+        p += tagLength;
+    }
+    return count > 0 ? count : 1;
+}
+
 bool readTagSlow(CodedInput* input, uint32_t& tag) {
     // Up to five bytes, each from the buffer when it holds it, else through the stream.
     uint32_t value = 0;

@@ -459,12 +459,26 @@ ReadResult readMessageField(uint32_t n, uint32_t tag, T& record, CodedInput* inp
     return readNestedBody(record, length, input);
 }
 
+// Number of elements of the length-delimited field `tag` that follow one another in the stream's
+// buffer from the current position, which is just after the first one's tag. A list is sized once
+// for such a run instead of growing by doubling.
+size_t lengthDelimitedRun(CodedInput* input, uint32_t tag);
+
+template <class T>
+inline void reserveRun(std::vector<T>& list, uint32_t tag, CodedInput* input) {
+    if (list.size() != list.capacity()) return;
+    const size_t run = lengthDelimitedRun(input, tag);
+    // A run broken by other fields still grows the list geometrically.
+    list.reserve(list.size() + (run > list.size() ? run : list.size()));
+}
+
 // Reads one list element; an element that fails is not appended, and its bytes are kept as a
 // length-delimited unknown field of the enclosing record so that nothing is lost.
 template <class T>
 ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner,
                                       CodedInput* input) {
     if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+    reserveRun(list, tag, input);
     int length;
     if (!readLength(input, length)) return ReadResult::Corrupt;
     const void* data;
@@ -526,10 +540,12 @@ inline ReadResult readRepeatedFloatElement(uint32_t n, uint32_t tag, std::vector
 }
 inline ReadResult readRepeatedStringElement(uint32_t n, uint32_t tag, std::vector<std::string>& l,
                                             CodedInput* in) {
+    if (tag == ((n << 3) | 2)) reserveRun(l, tag, in);
     return readElement<std::string, readStringField>(n, tag, l, in);
 }
 inline ReadResult readRepeatedBytesElement(uint32_t n, uint32_t tag, std::vector<SharedBuffer>& l,
                                            CodedInput* in) {
+    if (tag == ((n << 3) | 2)) reserveRun(l, tag, in);
     return readElement<SharedBuffer, readBytesFieldTagged>(n, tag, l, in);
 }
 inline ReadResult readRepeatedBoolElement(uint32_t n, uint32_t tag, std::vector<bool>& l, CodedInput* in) {
