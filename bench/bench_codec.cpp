@@ -295,6 +295,13 @@ Qv::QVProtoPtzTrackPointInfo makeTrackPoint() {
     return m;
 }
 
+// The worst case for memory: many empty records, two wire bytes each.
+Qv::QVProtoUserDeviceGroupInfos_v1 makeEmptyGroups(size_t count) {
+    Qv::QVProtoUserDeviceGroupInfos_v1 m;
+    m.infos.resize(count);
+    return m;
+}
+
 // ---- one corpus message on both sides -------------------------------------------------------------
 
 google::protobuf::util::JsonPrintOptions stockPrintOptions() {
@@ -572,6 +579,27 @@ void registerJsonKeys() {
     }
 }
 
+// EmptyGroups/FromCompactJson/<side>: both sides read the same text of 65,536 empty records,
+// `{"infos":[{},{},...]}`, the worst case of JSON input for memory.
+void registerCompactJson() {
+    auto text = std::make_shared<std::string>("{\"infos\":[");
+    for (int i = 0; i < 65536; ++i) *text += i == 0 ? "{}" : ",{}";
+    *text += "]}";
+    registered.push_back("EmptyGroups/FromCompactJson/ours");
+    registerTimed(registered.back(), text->size(), [text] {
+        JsonValue tree;
+        Qv::QVProtoUserDeviceGroupInfos_v1 fresh;
+        benchmark::DoNotOptimize(JsonValue::parse(*text, tree) && QVPacket::parseFromJson(tree, &fresh, false));
+        benchmark::ClobberMemory();
+    });
+    registered.push_back("EmptyGroups/FromCompactJson/stock");
+    registerTimed(registered.back(), text->size(), [text] {
+        Stock::QVProtoUserDeviceGroupInfos_v1 fresh;
+        benchmark::DoNotOptimize(google::protobuf::util::JsonStringToMessage(*text, &fresh));
+        benchmark::ClobberMemory();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -592,9 +620,12 @@ int main(int argc, char** argv) {
         std::make_unique<Case<Qv::QVProtoDeviceInfos, Stock::QVProtoDeviceInfos>>("DeepStatus", makeDeviceInfos(25, 40)));
     corpus.push_back(std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes4K", makeBlob(4096)));
     corpus.push_back(std::make_unique<Case<Qv::QVProtoSchedule, Stock::QVProtoSchedule>>("Bytes64K", makeBlob(65536)));
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoUserDeviceGroupInfos_v1, Stock::QVProtoUserDeviceGroupInfos_v1>>(
+        "EmptyGroups", makeEmptyGroups(65536)));
     for (auto& c : corpus)
         if (!c->prepare()) return 1;
     for (auto& c : corpus) c->registerAll();
+    registerCompactJson();
     registerJsonKeys();
 
     benchmark::Initialize(&argc, argv);

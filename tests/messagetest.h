@@ -453,7 +453,7 @@ struct KeptElementsCase {
     std::string input;
     std::vector<std::string> keptElements;  // bytes of the failed elements, in order
     RecordCheck check;
-    std::string reencoded;  // empty: not compared
+    std::string reencoded{};  // empty: not compared
     int32_t listNumber = 1;
 };
 

@@ -190,7 +190,9 @@ TEST(BoundsTags, CutOrOverlongTagsAreCorrupt) {
     for (const Case& c : cases) {
         QVProtoEmailEmbeded e;
         EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), e, false), c.ok) << c.input;
-        if (c.ok) EXPECT_EQ(e.data.toStdString(), c.data) << c.input;
+        if (c.ok) {
+            EXPECT_EQ(e.data.toStdString(), c.data) << c.input;
+        }
     }
 }
 
@@ -217,7 +219,55 @@ TEST(BoundsTags, TagsRunningPastTheirRecordAreCorruptAndSplitTagsAreRead) {
             QVProtoEmailSendRequest pieces;
             ASSERT_EQ(QVPacket::parseFromBytesArray(array, 0, bytes.size(), pieces, false), c.ok)
                 << c.input << " cut at " << cut;
-            if (c.ok) EXPECT_EQ(QVPacket::serializeAsString(pieces), QVPacket::serializeAsString(whole));
+            if (c.ok) {
+                EXPECT_EQ(QVPacket::serializeAsString(pieces), QVPacket::serializeAsString(whole));
+            }
         }
     }
+}
+
+// ---- list memory ---------------------------------------------------------------------------------
+
+TEST(BoundsMemory, ListsReadInOneRunAreSizedOnceAndBrokenRunsReadWhole) {
+    auto repeat = [](const std::string& element, int count) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i) bytes += element;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        std::string input;
+        size_t addrs, attachments, embeded;
+        bool exact;  // each list's room is its element count (a failed element takes room too)
+    };
+    const Case cases[] = {
+        {"a run of texts", repeat(hexBytes("12 01 61"), 1000), 1000, 0, 0, true},
+        {"a run of bytes values", repeat(hexBytes("2A 02 00 FF"), 1000), 0, 1000, 0, true},
+        {"a run of records", repeat(hexBytes("32 03 0A 01 62"), 1000), 0, 0, 1000, true},
+        {"a run of empty records", repeat(hexBytes("32 00"), 1000), 0, 0, 1000, true},
+        {"runs broken by other fields", repeat(hexBytes("12 01 61 32 00 0A 00"), 500), 500, 0, 500, false},
+        {"a run after a record that fails and is kept", hexBytes("32 02 00 00") + repeat(hexBytes("32 00"), 10), 0,
+         0, 10, false},
+    };
+    for (const Case& c : cases) {
+        QVProtoEmailSendRequest r;
+        ASSERT_TRUE(QVPacket::parseFromString(c.input, r, false)) << c.what;
+        EXPECT_EQ(r.emailAddrs.size(), c.addrs) << c.what;
+        EXPECT_EQ(r.attachments.size(), c.attachments) << c.what;
+        EXPECT_EQ(r.embeded.size(), c.embeded) << c.what;
+        if (c.exact) {
+            EXPECT_EQ(r.emailAddrs.capacity(), c.addrs) << c.what;
+            EXPECT_EQ(r.attachments.capacity(), c.attachments) << c.what;
+            EXPECT_EQ(r.embeded.capacity(), c.embeded) << c.what;
+        }
+        for (const std::string& a : r.emailAddrs) EXPECT_EQ(a, "a") << c.what;
+        for (const SharedBuffer& b : r.attachments) EXPECT_EQ(b.toStdString(), std::string("\0\xFF", 2)) << c.what;
+        // Writing the lists back gives the elements in the order read.
+        QVProtoEmailSendRequest again;
+        ASSERT_TRUE(QVPacket::parseFromString(QVPacket::serializeAsString(r), again, false)) << c.what;
+        EXPECT_EQ(QVPacket::serializeAsString(again), QVPacket::serializeAsString(r)) << c.what;
+    }
+    // A run whose last element is cut short fails like any cut value.
+    QVProtoEmailSendRequest cut;
+    EXPECT_FALSE(QVPacket::parseFromString(repeat(hexBytes("12 01 61"), 10) + hexBytes("12 02 61"), cut, false));
 }

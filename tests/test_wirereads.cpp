@@ -61,6 +61,10 @@ TEST(WireReads, VarintsAndLengthsReadTheSameWholeOrCut) {
         {"0A 04 08 01 10 82", nullptr},                              // a number cut by its record
         {"0A 04 08 01 10 02 0A 02 08 81", nullptr},                  // ... and by the end of the input
         {"0A 04 08 01 10 02 0A", nullptr},                           // a length missing
+        // a three-byte number whose record ends in a byte with the continuation bit (kept bytes)
+        {"0A 09 08 EA 84 3D 10 07 22 01 FF", "0A 09 22 01 FF 08 EA 84 3D 10 07"},
+        // a three-byte number that ends the input
+        {"0A 06 10 07 08 EA 84 3D", "0A 06 08 EA 84 3D 10 07"},
         // two elements, numbers of one to five bytes
         {"0A 05 08 81 01 10 02 0A 09 08 80 80 80 80 01 10 FF 7F",
          "0A 05 08 81 01 10 02 0A 09 08 80 80 80 80 01 10 FF 7F"},

@@ -316,7 +316,7 @@ private:
             else
                 o << "    " << type << " " << f.name << " = " << defaultValue(f.d) << ";\n";
         }
-        o << "    Public::Base::ObjCounter objCounter{\"public/include/qvprotocol/" << baseName(file_)
+        o << "    [[no_unique_address]] Public::Base::ObjCounter objCounter{\"public/include/qvprotocol/" << baseName(file_)
           << ".pb\", __LINE__};\n};\n\n";
     }
 
@@ -402,13 +402,11 @@ private:
         const std::vector<Field> fields = fieldsOf(m);
         std::vector<FieldCode> code;
         bool nested = false;
-        int maxNumber = 0;
         uint64_t required = 0;
         std::vector<const Field*> checked;  // only texts, bytes and records can be missing
         for (const Field& f : fields) {
             code.push_back(codeOf(f));
             nested = nested || f.message;
-            maxNumber = std::max(maxNumber, f.d->number());
             if (!f.d->is_required()) continue;
             required |= uint64_t(1) << f.d->number();
             if (f.message || f.d->cpp_type() == FieldDescriptor::CPPTYPE_STRING) checked.push_back(&f);

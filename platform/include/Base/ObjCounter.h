@@ -5,19 +5,14 @@
 namespace Public {
 namespace Base {
 
-// Object-count diagnostics: a member of counted objects, naming where their type is declared.
+// Object-count diagnostics: a member of counted objects, constructed with where their type is
+// declared. This build counts nothing, so the member takes no room in the objects that hold it
+// ([[no_unique_address]]).
 class BASE_API ObjCounter {
 public:
-    ObjCounter(const char* file, int line) noexcept : file_(file), line_(line) {}
-    ObjCounter(const ObjCounter&) noexcept = default;
+    constexpr ObjCounter(const char* /*file*/, int /*line*/) noexcept {}
+    constexpr ObjCounter(const ObjCounter&) noexcept = default;
     ObjCounter& operator=(const ObjCounter&) noexcept = default;
-
-    const char* file() const { return file_; }
-    int line() const { return line_; }
-
-private:
-    const char* file_;
-    int line_;
 };
 
 }  // namespace Base

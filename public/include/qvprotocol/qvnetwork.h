@@ -49,8 +49,8 @@ struct QVPROTOCOL_API QVNetwork {
     static NetAddr getLocalServerSameGatewayAddr(const std::vector<NetAddr>& addrs);
 
     static Quorvel::Protocol::QVProtoClientLoginSystemInfo QVServerToSystemInfo(const QVServerInfo& server);
-    // Names and ids from the master (else the first server), the address from the first server
-    // that has receiving addresses.
+    // Names and ids from the master (else the first server); the address from the master or the
+    // first server when they have receiving addresses, else from the first server that has them.
     static Quorvel::Protocol::QVProtoClientLoginSystemInfo QVServerMapToSystemInfo(
         const std::map<std::string, QVServerInfo>& servers);
     // address, unless it is empty or loopback and the master under masterKey has an address.

@@ -74,6 +74,8 @@ enum class ParseStatus : uint8_t {
     Ok,       // every required field was read
     Missing,  // the loop ended with a required field never read
     Corrupt,  // the input is truncated or malformed: the whole parse fails
+    Incomplete,  // read whole, but the structure still misses a required value (an empty required
+                 // text, or what it held before): only a handler's parseStatus gives it
 };
 
 // Sizes of nested records computed by the sizing pass and replayed by the writing pass, in the same
@@ -131,11 +133,19 @@ public:
     virtual bool fromJson(QVPacket& packet, const Public::Base::JsonValue& json) const = 0;
 
     // The same work with nested sizes kept for the writing pass, full 64-bit size, and the parse's
-    // three outcomes. The entry points use these.
+    // outcomes with the required check done. The entry points use these.
     virtual uint64_t byteSizeCached(const QVPacket& packet, SizeCache& cache) const = 0;
     virtual uint8_t* serializeCached(const QVPacket& packet, uint8_t* target, SizeCache& cache) const = 0;
     virtual ParseStatus parseStatus(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const = 0;
     virtual bool toJsonInto(const QVPacket& packet, Public::Base::JsonValue& out) const = 0;
+
+    // What serializeAsBuffer does, in one call: kNotInitialized when a required field is missing,
+    // else the full size, with the bytes written when the size is below 2^31 and fits `capacity`
+    // (kSizeMismatch if the writing pass then wrote another count).
+    static constexpr uint64_t kNotInitialized = ~uint64_t(0);
+    static constexpr uint64_t kSizeMismatch = ~uint64_t(0) - 1;
+    virtual uint64_t sizeAndWrite(const QVPacket& packet, uint8_t* target, uint64_t capacity,
+                                  SizeCache& cache) const = 0;
 };
 
 // Declarations of a generated handler class: the virtual slots and the typed static forms that
@@ -153,6 +163,8 @@ public:                                                                         
     uint8_t* serializeCached(const QVPacket& packet, uint8_t* target, SizeCache& cache) const override;     \
     ParseStatus parseStatus(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const override; \
     bool toJsonInto(const QVPacket& packet, Public::Base::JsonValue& out) const override;                   \
+    uint64_t sizeAndWrite(const QVPacket& packet, uint8_t* target, uint64_t capacity, SizeCache& cache)    \
+        const override;                                                                                     \
     static uint64_t sizeOf(const Type& p, SizeCache* cache);                                                \
     static uint8_t* writeTo(const Type& p, uint8_t* target, SizeCache* cache);                              \
     static ParseStatus readFrom(Type& p, google::protobuf::io::CodedInputStream* input);                    \

@@ -94,19 +94,52 @@ std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* ver
     return text;
 }
 
-// Runs the handler's parse over a coded stream; logs as the entry point's lines say.
-bool parseWithHandler(QVPacket* packet, google::protobuf::io::CodedInputStream& input, bool log,
-                      const char* function, int failLine, int checkLine, const char* failFormat) {
-    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
-    if (handler == nullptr || handler->parseStatus(*packet, &input) != ParseStatus::Ok) {
-        if (log) logLine(Public::Base::LOG_Level_WARN, function, failLine, failFormat, {packet->typeName()});
-        return false;
+QVPROTOCOL_COLD void logHandlerNotFound(const QVPacket* packet) {
+    Public::Base::printer(Public::Base::LOG_Level_ERROR, kSourceFile, "Quorvel::Protocol::getQVPacketOBjectBase", 22,
+                          "%s %d %s ObjectFiledCallbackMap not find",
+                          {"Quorvel::Protocol::getQVPacketOBjectBase", 22, packet->typeName()});
+}
+
+// The handler of a non-null structure's type; logged when there is none.
+QVPROTOCOL_ALWAYS_INLINE QVPacketOBjectBase* findHandler(const QVPacket* packet) {
+    if (handlerIndex != nullptr) {
+        const uint64_t hash = packet->typeHash();
+        for (size_t pos = indexSlotOf(hash); handlerIndex[pos].handler != nullptr; pos = (pos + 1) & handlerIndexMask)
+            if (handlerIndex[pos].hash == hash) return handlerIndex[pos].handler;
     }
-    if (handler->isInitialized(*packet)) return true;
+    logHandlerNotFound(packet);
+    return nullptr;
+}
+
+// The log lines of a parse entry point.
+struct ParseEntry {
+    const char* function;
+    int failLine;
+    int checkLine;
+    const char* failFormat;
+};
+constexpr ParseEntry kParseFromPtr{"Quorvel::Protocol::QVPacket::parseFromPtr", 77, 88, "parseFromPtr failed: %s"};
+constexpr ParseEntry kParseFromBytesArray{"Quorvel::Protocol::QVPacket::parseFromBytesArray", 108, 119,
+                                          "parseFromBytesArray failed: %s"};
+
+QVPROTOCOL_COLD bool parseFailed(const QVPacket* packet, bool log, const ParseEntry& entry) {
+    if (log) logLine(Public::Base::LOG_Level_WARN, entry.function, entry.failLine, entry.failFormat, {packet->typeName()});
+    return false;
+}
+QVPROTOCOL_COLD bool parseIncomplete(const QVPacket* packet, bool log, const ParseEntry& entry) {
     if (log)
-        logLine(Public::Base::LOG_Level_WARN, function, checkLine, "CHECK failed: %s",
+        logLine(Public::Base::LOG_Level_WARN, entry.function, entry.checkLine, "CHECK failed: %s",
                 {missingRequiredFieldsMessage(packet, "Parse")});
     return false;
+}
+
+// Runs the handler's parse over a coded stream; logs as the entry point's lines say.
+QVPROTOCOL_ALWAYS_INLINE bool parseWithHandler(QVPacket* packet, google::protobuf::io::CodedInputStream& input,
+                                               bool log, const ParseEntry& entry) {
+    const QVPacketOBjectBase* handler = findHandler(packet);
+    const ParseStatus status = handler != nullptr ? handler->parseStatus(*packet, &input) : ParseStatus::Corrupt;
+    if (status == ParseStatus::Ok) return true;
+    return status == ParseStatus::Incomplete ? parseIncomplete(packet, log, entry) : parseFailed(packet, log, entry);
 }
 
 [[noreturn]] void sizeMismatch(const char* function, int line) {
@@ -116,13 +149,17 @@ bool parseWithHandler(QVPacket* packet, google::protobuf::io::CodedInputStream& 
     std::abort();
 }
 
+void logNotSerializable(const QVPacket* packet, const char* function, int line) {
+    logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
+            {missingRequiredFieldsMessage(packet, "Serialize")});
+}
+
 // Sizes the structure once, keeping nested sizes for the write; 0 when it cannot be serialized.
 uint64_t checkedSize(const QVPacket* packet, SizeCache& cache, const QVPacketOBjectBase*& handler,
                      const char* function, int line) {
     handler = getQVPacketOBjectBase(packet);
     if (handler == nullptr || !handler->isInitialized(*packet)) {
-        logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
-                {missingRequiredFieldsMessage(packet, "Serialize")});
+        logNotSerializable(packet, function, line);
         return 0;
     }
     const uint64_t size = handler->byteSizeCached(*packet, cache);
@@ -152,16 +189,7 @@ void registerRows(ObjectFiledCallbackMap& map, std::vector<TypeEntry>& types, co
 }
 
 QVPacketOBjectBase* getQVPacketOBjectBase(const QVPacket* packet) {
-    if (packet == nullptr) return nullptr;
-    if (handlerIndex != nullptr) {
-        const uint64_t hash = packet->typeHash();
-        for (size_t pos = indexSlotOf(hash); handlerIndex[pos].handler != nullptr; pos = (pos + 1) & handlerIndexMask)
-            if (handlerIndex[pos].hash == hash) return handlerIndex[pos].handler;
-    }
-    Public::Base::printer(Public::Base::LOG_Level_ERROR, kSourceFile, "Quorvel::Protocol::getQVPacketOBjectBase", 22,
-                          "%s %d %s ObjectFiledCallbackMap not find",
-                          {"Quorvel::Protocol::getQVPacketOBjectBase", 22, packet->typeName()});
-    return nullptr;
+    return packet != nullptr ? findHandler(packet) : nullptr;
 }
 
 const std::vector<TypeEntry>& registeredTypes() {
@@ -231,10 +259,8 @@ uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* t) {
 bool readVarint64Slow(CodedInput* input, uint64_t& v) {
     int available;
     const uint8_t* p = bufferAt(input, available);
-    if (available > 0 && p[0] < 0x80) {
-        v = p[0];
-        return input->Skip(1);
-    }
+    // The buffer ends with the enclosing record, so a varint near its end is common: it can be
+    // decoded in place whenever the buffer's last byte ends a varint.
     const int used = decodeVarint(p, available, v);
     if (used > 0) return input->Skip(used);
     return used == 0 && input->ReadVarint64(&v);
@@ -254,6 +280,54 @@ bool readLengthSlow(CodedInput* input, int& length) {
     if (used < 0 || !input->ReadVarintSizeAsInt(&length)) return false;
     bufferAt(input, available);
     return length <= available || length <= bytesLeft(input);
+}
+
+size_t lengthDelimitedRun(CodedInput* input, uint32_t tag) {
+    int available;
+    const uint8_t* p = bufferAt(input, available);
+    const uint8_t* const end = p + available;  // the buffer stops at the enclosing record's end
+    uint8_t tagBytes[5];
+    const size_t tagLength = static_cast<size_t>(CodedOutput::WriteVarint32ToArray(tag, tagBytes) - tagBytes);
+    const auto tagAt = [&](const uint8_t* q) {
+        if (static_cast<size_t>(end - q) <= tagLength || q[0] != tagBytes[0]) return false;
+        for (size_t i = 1; i < tagLength; ++i)
+            if (q[i] != tagBytes[i]) return false;
+        return true;
+    };
+    size_t count = 0;
+    for (;;) {
+        if (p < end && *p < 0x80) {  // a one-byte length
+            const size_t length = *p++;
+            if (length > static_cast<size_t>(end - p)) break;
+            p += length;
+            ++count;
+            if (!tagAt(p)) break;
+            p += tagLength;
+            continue;
+        }
+        uint64_t length = 0;
+        int shift = 0;
+        while (p < end && *p >= 0x80 && shift < 63) {
+            length |= static_cast<uint64_t>(*p++ & 0x7F) << shift;
+            shift += 7;
+        }
+        if (p == end || *p >= 0x80) break;
+        length |= static_cast<uint64_t>(*p++) << shift;
+        if (length > static_cast<uint64_t>(end - p)) break;
+        p += length;
+        ++count;
+        if (!tagAt(p)) break;
+        p += tagLength;
+    }
+    return count > 0 ? count : 1;
+}
+
+void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length) {
+    UnknownField kept;
+    kept.kind = 2;
+    kept.fieldNumber = static_cast<int32_t>(n);
+    kept.bytesValue.assign(static_cast<const char*>(data), static_cast<size_t>(length));
+    owner.unknownFields.push_back(std::move(kept));
 }
 
 bool readTagSlow(CodedInput* input, uint32_t& tag) {
@@ -320,8 +394,7 @@ bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket* packet, b
         return false;
     }
     google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(data), static_cast<int>(size));
-    return parseWithHandler(packet, input, log, "Quorvel::Protocol::QVPacket::parseFromPtr", 77, 88,
-                            "parseFromPtr failed: %s");
+    return parseWithHandler(packet, input, log, kParseFromPtr);
 }
 bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket& packet, bool log) {
     return parseFromPtr(data, size, &packet, log);
@@ -357,8 +430,7 @@ bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array,
     google::protobuf::io::ByteArrayInputStream stream(&array, offset, length);
     google::protobuf::io::CodedInputStream input(&stream);
     input.PushLimit(static_cast<int>(length));
-    return parseWithHandler(packet, input, log, "Quorvel::Protocol::QVPacket::parseFromBytesArray", 108, 119,
-                            "parseFromBytesArray failed: %s");
+    return parseWithHandler(packet, input, log, kParseFromBytesArray);
 }
 bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
                                    QVPacket& packet, bool log) {
@@ -391,14 +463,17 @@ uint64_t QVPacket::serializeBytesLen(const QVPacket& packet) { return serializeB
 
 uint64_t QVPacket::serializeAsBuffer(const QVPacket* packet, void* buffer, uint64_t size) {
     if (packet == nullptr || buffer == nullptr) return 0;
+    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
     SizeCache cache;
-    const QVPacketOBjectBase* handler;
-    const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
-    if (n == 0 || n > size) return 0;
-    uint8_t* start = static_cast<uint8_t*>(buffer);
-    if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
-        sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBuffer", 186);
-    return n;
+    const uint64_t n = handler != nullptr
+                           ? handler->sizeAndWrite(*packet, static_cast<uint8_t*>(buffer), size, cache)
+                           : QVPacketOBjectBase::kNotInitialized;
+    if (n == QVPacketOBjectBase::kNotInitialized) {
+        logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+        return 0;
+    }
+    if (n == QVPacketOBjectBase::kSizeMismatch) sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBuffer", 186);
+    return n <= size && n <= kMaxSize ? n : 0;
 }
 uint64_t QVPacket::serializeAsBuffer(const QVPacket& packet, void* buffer, uint64_t size) {
     return serializeAsBuffer(&packet, buffer, size);
@@ -437,8 +512,7 @@ Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket* packet) {
     if (packet == nullptr) return Public::Base::JsonValue();
     const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
     if (handler == nullptr || !handler->isInitialized(*packet)) {
-        logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::serializeAsJson", 251, "CHECK failed: %s",
-                {missingRequiredFieldsMessage(packet, "Serialize")});
+        logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251);
         return Public::Base::JsonValue();
     }
     Public::Base::JsonValue json;

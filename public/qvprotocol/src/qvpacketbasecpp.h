@@ -264,16 +264,24 @@ bool readTagSlow(CodedInput* input, uint32_t& tag);
 // Decodes a varint of up to ten bytes from the `available` bytes at `p` (bits past 64 are dropped):
 // the bytes it took, -1 for a varint longer than ten bytes, 0 when the buffer may end inside it.
 inline int decodeVarint(const uint8_t* p, int available, uint64_t& v) {
+    // Unless ten bytes are there, the buffer's last byte must end a varint, so that none of the
+    // reads below passes the buffer.
     if (available < 10 && (available <= 0 || p[available - 1] >= 0x80)) return 0;
+    // Each byte adds itself shifted and takes its continuation bit back off.
     uint64_t r = 0;
-    for (int i = 0; i < 10; ++i) {
-        const uint64_t b = p[i];
-        r |= (b & 0x7F) << (7 * i);
-        if (b < 0x80) {
-            v = r;
-            return i + 1;
-        }
+#define QV_VARINT_BYTE(i)                 \
+    {                                     \
+        const uint64_t b = p[i];          \
+        r += b << (7 * (i));              \
+        if (b < 0x80) {                   \
+            v = r;                        \
+            return (i) + 1;               \
+        }                                 \
+        r -= uint64_t(0x80) << (7 * (i)); \
     }
+    QV_VARINT_BYTE(0) QV_VARINT_BYTE(1) QV_VARINT_BYTE(2) QV_VARINT_BYTE(3) QV_VARINT_BYTE(4)
+    QV_VARINT_BYTE(5) QV_VARINT_BYTE(6) QV_VARINT_BYTE(7) QV_VARINT_BYTE(8) QV_VARINT_BYTE(9)
+#undef QV_VARINT_BYTE
     return -1;
 }
 
@@ -285,8 +293,10 @@ inline const uint8_t* bufferAt(CodedInput* input, int& available) {
 
 #if defined(__GNUC__)
 #define QVPROTOCOL_ALWAYS_INLINE inline __attribute__((always_inline))
+#define QVPROTOCOL_COLD __attribute__((noinline, cold))
 #else
 #define QVPROTOCOL_ALWAYS_INLINE inline
+#define QVPROTOCOL_COLD
 #endif
 
 // Reads a varint from the buffer when it is all there, else through the stream: the same value,
@@ -295,15 +305,13 @@ bool readVarint64Slow(CodedInput* input, uint64_t& v);
 QVPROTOCOL_ALWAYS_INLINE bool readVarint64(CodedInput* input, uint64_t& v) {
     int available;
     const uint8_t* p = bufferAt(input, available);
-    if (available >= 2) {
-        if (p[0] < 0x80) {
-            v = p[0];
-            return input->Skip(1);
-        }
-        if (p[1] < 0x80) {
-            v = (p[0] & 0x7Fu) | (static_cast<uint64_t>(p[1]) << 7);
-            return input->Skip(2);
-        }
+    if (available > 0 && p[0] < 0x80) {
+        v = p[0];
+        return input->Skip(1);
+    }
+    if (available > 1 && p[1] < 0x80) {
+        v = (p[0] & 0x7Fu) | (static_cast<uint64_t>(p[1]) << 7);
+        return input->Skip(2);
     }
     return readVarint64Slow(input, v);
 }
@@ -333,7 +341,7 @@ QVPROTOCOL_ALWAYS_INLINE bool readTag(CodedInput* input, uint32_t& tag) {
             input->Skip(2);
             return true;
         }
-    } else if (input->BytesUntilLimit() == 0) {
+    } else if (input->ExpectAtEnd()) {
         tag = 0;  // the end of the enclosing record
         return true;
     }
@@ -444,7 +452,7 @@ ReadResult readNestedBody(T& record, int length, CodedInput* input) {
     const CodedInput::Limit limit = input->PushLimit(length);
     const ParseStatus status = T::Handler::readFrom(record, input);
     if (status == ParseStatus::Corrupt) return ReadResult::Corrupt;
-    const int rest = input->BytesUntilLimit();
+    const int rest = input->ExpectAtEnd() ? 0 : input->BytesUntilLimit();
     if (rest > 0) input->Skip(rest);  // the record's loop ended early: resume after its bytes
     input->PopLimit(limit);
     input->DecrementRecursionDepth();
@@ -459,42 +467,56 @@ ReadResult readMessageField(uint32_t n, uint32_t tag, T& record, CodedInput* inp
     return readNestedBody(record, length, input);
 }
 
+// Number of elements of the length-delimited field `tag` that follow one another in the stream's
+// buffer from the current position, which is just after the first one's tag. A list is sized once
+// for such a run instead of growing by doubling.
+size_t lengthDelimitedRun(CodedInput* input, uint32_t tag);
+
+template <class T>
+inline void reserveRun(std::vector<T>& list, uint32_t tag, CodedInput* input) {
+    if (list.size() != list.capacity()) return;
+    const size_t run = lengthDelimitedRun(input, tag);
+    // A run broken by other fields still grows the list geometrically.
+    list.reserve(list.size() + (run > list.size() ? run : list.size()));
+}
+
 // Reads one list element; an element that fails is not appended, and its bytes are kept as a
 // length-delimited unknown field of the enclosing record so that nothing is lost.
+// Keeps the bytes of a list element that failed as a length-delimited unknown field of its owner.
+void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length);
+
+// An element that spans input pieces: gathered once and parsed from that copy.
+template <class T>
+ReadResult readSpanningElement(uint32_t n, std::vector<T>& list, QVPacket& owner, int length, CodedInput* input) {
+    std::string aside;
+    if (!input->ReadString(&aside, length)) return ReadResult::Corrupt;
+    CodedInput sub(reinterpret_cast<const uint8_t*>(aside.data()), length);
+    sub.SetRecursionLimit(input->RecursionBudget());
+    list.emplace_back();
+    const ReadResult r = readNestedBody(list.back(), length, &sub);
+    if (r == ReadResult::Ok) return r;
+    list.pop_back();
+    if (r == ReadResult::Corrupt) return r;
+    keepFailedElement(owner, n, aside.data(), length);
+    return ReadResult::NestedFailed;
+}
+
 template <class T>
 ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner,
                                       CodedInput* input) {
     if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+    reserveRun(list, tag, input);
     int length;
     if (!readLength(input, length)) return ReadResult::Corrupt;
-    const void* data;
     int available;
-    input->GetDirectBufferPointerInline(&data, &available);
-    std::string aside;
-    const char* start = static_cast<const char*>(data);
-    if (available < length) {
-        // The element spans input pieces: gather it once and parse it from that copy.
-        if (!input->ReadString(&aside, length)) return ReadResult::Corrupt;
-        CodedInput sub(reinterpret_cast<const uint8_t*>(aside.data()), length);
-        sub.SetRecursionLimit(input->RecursionBudget());
-        list.emplace_back();
-        const ReadResult r = readNestedBody(list.back(), length, &sub);
-        if (r == ReadResult::Ok) return r;
-        list.pop_back();
-        if (r == ReadResult::Corrupt) return r;
-        start = aside.data();
-    } else {
-        list.emplace_back();
-        const ReadResult r = readNestedBody(list.back(), length, input);
-        if (r == ReadResult::Ok) return r;
-        list.pop_back();
-        if (r == ReadResult::Corrupt) return r;
-    }
-    UnknownField kept;
-    kept.kind = 2;
-    kept.fieldNumber = static_cast<int32_t>(n);
-    kept.bytesValue.assign(start, static_cast<size_t>(length));
-    owner.unknownFields.push_back(std::move(kept));
+    const uint8_t* start = bufferAt(input, available);
+    if (available < length) return readSpanningElement(n, list, owner, length, input);
+    list.emplace_back();
+    const ReadResult r = readNestedBody(list.back(), length, input);
+    if (r == ReadResult::Ok) return r;
+    list.pop_back();
+    if (r == ReadResult::Corrupt) return r;
+    keepFailedElement(owner, n, start, length);
     return ReadResult::NestedFailed;
 }
 
@@ -526,10 +548,12 @@ inline ReadResult readRepeatedFloatElement(uint32_t n, uint32_t tag, std::vector
 }
 inline ReadResult readRepeatedStringElement(uint32_t n, uint32_t tag, std::vector<std::string>& l,
                                             CodedInput* in) {
+    if (tag == ((n << 3) | 2)) reserveRun(l, tag, in);
     return readElement<std::string, readStringField>(n, tag, l, in);
 }
 inline ReadResult readRepeatedBytesElement(uint32_t n, uint32_t tag, std::vector<SharedBuffer>& l,
                                            CodedInput* in) {
+    if (tag == ((n << 3) | 2)) reserveRun(l, tag, in);
     return readElement<SharedBuffer, readBytesFieldTagged>(n, tag, l, in);
 }
 inline ReadResult readRepeatedBoolElement(uint32_t n, uint32_t tag, std::vector<bool>& l, CodedInput* in) {
@@ -680,6 +704,15 @@ inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, i
 
 // ---- the handler's virtual slots, composed from the generated static forms -----------------------
 
+template <class T>
+inline uint64_t sizeAndWriteRecord(const T& record, uint8_t* target, uint64_t capacity, SizeCache& cache) {
+    if (!T::Handler::initialized(record)) return QVPacketOBjectBase::kNotInitialized;
+    const uint64_t size = packetByteSize(record, &cache);
+    if (size == 0 || size > capacity || size > static_cast<uint64_t>(INT_MAX)) return size;
+    const uint8_t* end = T::Handler::writeTo(record, writeUnknownFields(record, target), &cache);
+    return static_cast<uint64_t>(end - target) == size ? size : QVPacketOBjectBase::kSizeMismatch;
+}
+
 #define QVPROTOCOL_DEFINE_HANDLER_SLOTS(Handler, Type)                                                      \
     uint32_t Handler::byteSize(const QVPacket& p) const {                                                   \
         SizeCache cache;                                                                                    \
@@ -714,10 +747,16 @@ inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, i
         return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), &cache);                 \
     }                                                                                                       \
     ParseStatus Handler::parseStatus(QVPacket& p, google::protobuf::io::CodedInputStream* input) const {    \
-        return readFrom(static_cast<Type&>(p), input);                                                      \
+        const ParseStatus status = readFrom(static_cast<Type&>(p), input);                                  \
+        return status == ParseStatus::Ok && !initialized(static_cast<const Type&>(p)) ? ParseStatus::Incomplete \
+                                                                                       : status;             \
     }                                                                                                       \
     bool Handler::toJsonInto(const QVPacket& p, Public::Base::JsonValue& out) const {                       \
         return toJsonValue(static_cast<const Type&>(p), out, 0);                                            \
+    }                                                                                                       \
+    uint64_t Handler::sizeAndWrite(const QVPacket& p, uint8_t* target, uint64_t capacity, SizeCache& cache) \
+        const {                                                                                             \
+        return sizeAndWriteRecord(static_cast<const Type&>(p), target, capacity, cache);                    \
     }
 
 }  // namespace Protocol
