@@ -197,7 +197,7 @@ private:
         const std::string key = pickKey();
         const int wrap = in_.ConsumeIntegralInRange<int>(0, 2);
         // Up to 10,000 values deep, ten times what the text reader builds. Much deeper values
-        // overflow the sanitized stack in JsonValue's own recursive destructor.
+        // overflow the sanitized stack in JsonValue's recursive copy and comparison.
         const int most = wrap == 2 ? 5000 : 10000;
         const int levels = in_.ConsumeBool() ? in_.ConsumeIntegralInRange<int>(0, 130)
                                              : in_.ConsumeIntegralInRange<int>(0, most);

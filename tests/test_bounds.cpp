@@ -89,6 +89,10 @@ TEST(BoundsSizes, EncodingsOfTwoGigabytesOrMoreAreRefusedByEverySerializer) {
             EXPECT_EQ(QVPacket::serializeAsBuffer(packet, buffer.data(), kBuffer), 0u) << c.what;
             EXPECT_TRUE(QVPacket::serializeAsBytes(packet).empty()) << c.what;
             EXPECT_TRUE(QVPacket::serializeAsString(packet).empty()) << c.what;
+            const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&packet);
+            ASSERT_NE(handler, nullptr) << c.what;
+            EXPECT_EQ(handler->byteSize(packet), 0u) << c.what;
+            EXPECT_EQ(handler->serializeToArray(packet, buffer.data()), buffer.data()) << c.what;
             for (size_t i = kBuffer; i < buffer.size(); ++i) ASSERT_EQ(buffer[i], 0xA5) << c.what;
         });
     }

@@ -122,9 +122,10 @@ private:
 class QVPROTOCOL_API QVPacketOBjectBase {
 public:
     virtual ~QVPacketOBjectBase();
-    // Encoded size of the known fields only.
+    // Encoded size of the known fields only; 0 when the encoding would be 2^31 bytes or more.
     virtual uint32_t byteSize(const QVPacket& packet) const = 0;
-    // Writes the kept unknown fields, then the known fields; returns the byte after the last one written.
+    // Writes the kept unknown fields, then the known fields; returns the byte after the last one written
+    // (`target` itself, with nothing written, for an encoding of 2^31 bytes or more).
     virtual uint8_t* serializeToArray(const QVPacket& packet, uint8_t* target) const = 0;
     virtual bool parseFromCodedStream(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const = 0;
     virtual bool isInitialized(const QVPacket& packet) const = 0;

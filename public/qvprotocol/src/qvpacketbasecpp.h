@@ -322,8 +322,6 @@ QVPROTOCOL_ALWAYS_INLINE bool readVarint32(CodedInput* input, uint32_t& v) {
     return true;
 }
 
-bool readTagSlow(CodedInput* input, uint32_t& tag);
-
 // Reads the next tag into `tag`: 0 at the end of the input or of the enclosing record, and for a
 // well-formed tag whose field number is 0. False when the tag runs past that end or is longer than
 // five bytes: the input is corrupt.
@@ -716,11 +714,12 @@ inline uint64_t sizeAndWriteRecord(const T& record, uint8_t* target, uint64_t ca
 #define QVPROTOCOL_DEFINE_HANDLER_SLOTS(Handler, Type)                                                      \
     uint32_t Handler::byteSize(const QVPacket& p) const {                                                   \
         SizeCache cache;                                                                                    \
-        return static_cast<uint32_t>(cappedSize(sizeOf(static_cast<const Type&>(p), &cache)));              \
+        const uint64_t size = sizeOf(static_cast<const Type&>(p), &cache);                                  \
+        return size > static_cast<uint64_t>(INT_MAX) ? 0 : static_cast<uint32_t>(size);                    \
     }                                                                                                       \
     uint8_t* Handler::serializeToArray(const QVPacket& p, uint8_t* target) const {                          \
         SizeCache cache;                                                                                    \
-        if (sizeOf(static_cast<const Type&>(p), &cache) >= kSizeTooLarge) return target;                    \
+        if (sizeOf(static_cast<const Type&>(p), &cache) > static_cast<uint64_t>(INT_MAX)) return target;    \
         return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), &cache);                 \
     }                                                                                                       \
     bool Handler::parseFromCodedStream(QVPacket& p, google::protobuf::io::CodedInputStream* input) const {  \
