@@ -216,6 +216,12 @@ int main(int argc, char** argv) {
             wireSeed(index, hexBytes(rest));
         }
     }
+    // Every registered type from its default record (empty where required texts refuse it), so
+    // each type is among the starting points, whether or not a test vector names it.
+    for (size_t i = 0; i < qvfuzz::types().size(); ++i) {
+        qvfuzz::Packet packet(qvfuzz::types()[i]);
+        wireSeed(i, QVPacket::serializeAsString(*packet));
+    }
     hostileSeeds();
     std::printf("%zu seeds written\n", written);
     return skipped == 0 ? 0 : 1;
