@@ -158,11 +158,13 @@ void logNotSerializable(const QVPacket* packet, const char* function, int line) 
 uint64_t checkedSize(const QVPacket* packet, SizeCache& cache, const QVPacketOBjectBase*& handler,
                      const char* function, int line) {
     handler = getQVPacketOBjectBase(packet);
-    if (handler == nullptr || !handler->isInitialized(*packet)) {
+    // One call checks and sizes: with no room given, nothing is written.
+    const uint64_t size = handler != nullptr ? handler->sizeAndWrite(*packet, nullptr, 0, cache)
+                                             : QVPacketOBjectBase::kNotInitialized;
+    if (size == QVPacketOBjectBase::kNotInitialized) {
         logNotSerializable(packet, function, line);
         return 0;
     }
-    const uint64_t size = handler->byteSizeCached(*packet, cache);
     return size > kMaxSize ? 0 : size;
 }
 
