@@ -517,10 +517,10 @@ void printRatios(const RatioReporter& r) {
 
 namespace {
 
-// 65,536 keys of 64 letters whose FNV-1a hashes agree in their low 18 bits, the index bits of an
-// object of that size under a fixed hash: each 4-letter block is one of two that carry the low
-// bits of the state to the same value (those bits depend on nothing above them).
-std::vector<std::string> collidingKeys() {
+// 2^bits keys of 4 × bits letters whose FNV-1a hashes agree in their low 18 bits, the index bits
+// of an object of 65,536 members under a fixed hash: each 4-letter block is one of two that carry
+// the low bits of the state to the same value (those bits depend on nothing above them).
+std::vector<std::string> collidingKeys(int bits) {
     constexpr uint32_t kMask = (1u << 18) - 1;
     auto block = [](int i) {
         return std::string{char('a' + i % 26), char('a' + i / 26 % 26), char('a' + i / 676 % 26), char('a' + i / 17576)};
@@ -531,7 +531,7 @@ std::vector<std::string> collidingKeys() {
     };
     std::vector<std::pair<std::string, std::string>> pairs;
     uint32_t state = 2166136261u;
-    for (int position = 0; position < 16; ++position) {
+    for (int position = 0; position < bits; ++position) {
         std::vector<int> seen(kMask + 1, -1);
         for (int i = 0; i < 26 * 26 * 26 * 26; ++i) {  // more blocks than values: two must meet
             const uint32_t low = step(state, block(i)) & kMask;
@@ -545,20 +545,20 @@ std::vector<std::string> collidingKeys() {
         }
     }
     std::vector<std::string> keys;
-    for (uint32_t n = 0; n < 65536; ++n) {
+    for (uint32_t n = 0; n < (1u << bits); ++n) {
         std::string key;
-        for (int position = 0; position < 16; ++position)
+        for (int position = 0; position < bits; ++position)
             key += (n >> position) & 1 ? pairs[position].second : pairs[position].first;
         keys.push_back(key);
     }
     return keys;
 }
 
-std::vector<std::string> randomKeys() {
+std::vector<std::string> randomKeys(int bits) {
     std::mt19937 random(7);
-    std::vector<std::string> keys(65536);
+    std::vector<std::string> keys(size_t(1) << bits);
     for (std::string& key : keys)
-        for (int i = 0; i < 64; ++i) key += static_cast<char>('a' + random() % 26);
+        for (int i = 0; i < 4 * bits; ++i) key += static_cast<char>('a' + random() % 26);
     return keys;
 }
 
@@ -568,14 +568,18 @@ std::string objectText(const std::vector<std::string>& keys) {
     return text + "}";
 }
 
-// JsonKeys/Parse/<keys>: the text of an object of 65,536 members read into a JsonValue.
+// JsonKeys/Parse/<keys>/<members>: the text of an object of 65,536 or 131,072 members read into a
+// JsonValue; twice the members take twice the time when lookup is immune to the keys.
 void registerJsonKeys() {
-    for (const auto& [name, keys] : {std::make_pair("colliding", collidingKeys()), std::make_pair("random", randomKeys())}) {
-        auto text = std::make_shared<std::string>(objectText(keys));
-        registerTimed(std::string("JsonKeys/Parse/") + name, text->size(), [text] {
-            Public::Base::JsonValue value;
-            benchmark::DoNotOptimize(Public::Base::JsonValue::parse(*text, value));
-        });
+    for (int bits : {16, 17}) {
+        for (const auto& [name, keys] :
+             {std::make_pair("colliding", collidingKeys(bits)), std::make_pair("random", randomKeys(bits))}) {
+            auto text = std::make_shared<std::string>(objectText(keys));
+            registerTimed(std::string("JsonKeys/Parse/") + name + "/" + std::to_string(1 << bits), text->size(), [text] {
+                Public::Base::JsonValue value;
+                benchmark::DoNotOptimize(Public::Base::JsonValue::parse(*text, value));
+            });
+        }
     }
 }
 
@@ -615,6 +619,10 @@ int main(int argc, char** argv) {
     corpus.push_back(std::make_unique<Case<Qv::QVProtoCameraId, Stock::QVProtoCameraId>>("CameraId", makeCameraId()));
     corpus.push_back(
         std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds10k", makeCameraIds(10000)));
+    // The same list at 10 and 100,000 cameras: the cost per element should not move.
+    corpus.push_back(std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds10", makeCameraIds(10)));
+    corpus.push_back(
+        std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds100k", makeCameraIds(100000)));
     // Five levels down to 1,000 channel states, each with its recording states.
     corpus.push_back(
         std::make_unique<Case<Qv::QVProtoDeviceInfos, Stock::QVProtoDeviceInfos>>("DeepStatus", makeDeviceInfos(25, 40)));
