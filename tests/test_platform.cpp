@@ -282,6 +282,14 @@ TEST(PlatformJson, ParseAndPrintRoundTrip) {
         EXPECT_EQ(parsed(v.toStyledString()), v) << c.text;
     }
 
+    // The styled layout: a line per element and member, four spaces a level, "key": value, empty
+    // arrays and objects on their own line's end.
+    EXPECT_EQ(parsed(R"({"a":[1,{"b\n":[]}],"c":{},"d":[{"e":-1.5}]})").toStyledString(),
+              "{\n    \"a\": [\n        1,\n        {\n            \"b\\n\": []\n        }\n    ],\n"
+              "    \"c\": {},\n    \"d\": [\n        {\n            \"e\": -1.5\n        }\n    ]\n}");
+    EXPECT_EQ(parsed("[]").toStyledString(), "[]");
+    EXPECT_EQ(parsed("7").toStyledString(), "7");
+
     // Integer kinds: int64 when it fits, then uint64, then a double.
     const JsonValue n = parsed("[5,-5,9223372036854775807,9223372036854775808,18446744073709551615,"
                                "18446744073709551616,-9223372036854775809,5.0]");

@@ -12,10 +12,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include <rapidjson/prettywriter.h>
+#include <rapidjson/internal/dtoa.h>
+#include <rapidjson/internal/itoa.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include "Base/Base64.h"
 #include "DecimalText.h"
@@ -386,9 +385,10 @@ struct JsonAccess {
     // escapes and the digits of doubles.
     static size_t textSize(const JsonValue& v, size_t indent, int depth);
 
-    // False, with the text unfinished, on arrays and objects nested deeper than kMaxDepth.
-    template <class Writer>
-    static bool write(Writer& w, const JsonValue& v, int depth);
+    // Appends the text of `v` to `out`, with `indent` spaces a level (0: compact). False, with the
+    // text unfinished, on arrays and objects nested deeper than kMaxDepth.
+    template <class Out>
+    static bool write(Out& out, const JsonValue& v, size_t indent, int depth);
 
     static bool parse(const std::string& text, JsonValue& out);
 };
@@ -611,53 +611,6 @@ size_t JsonAccess::textSize(const JsonValue& v, size_t indent, int depth) {
     }
 }
 
-template <class Writer>
-bool JsonAccess::write(Writer& w, const JsonValue& v, int depth) {
-    switch (v.type_) {
-        case JsonValue::intValue: w.Int64(ValueAccess::int64(scalar(v))); break;
-        case JsonValue::uintValue: w.Uint64(ValueAccess::uint64(scalar(v))); break;
-        case JsonValue::realValue: {
-            const double d = ValueAccess::real(scalar(v));
-            if (std::isfinite(d))
-                w.Double(d);
-            else
-                w.Null();
-            break;
-        }
-        case JsonValue::stringValue: {
-            const std::string& s = ValueAccess::text(scalar(v));
-            if ((v.flags_ & kPlainText) != 0)
-                w.plainString(s.data(), s.size());
-            else
-                w.String(s.data(), static_cast<rapidjson::SizeType>(s.size()));
-            break;
-        }
-        case JsonValue::booleanValue: w.Bool(ValueAccess::flag(scalar(v))); break;
-        case JsonValue::arrayValue: {
-            if (depth >= JsonValue::kMaxDepth) return false;
-            const Array& a = array(v);
-            w.StartArray();
-            for (const JsonValue& e : a)
-                if (!write(w, e, depth + 1)) return false;
-            w.EndArray(static_cast<rapidjson::SizeType>(a.size()));
-            break;
-        }
-        case JsonValue::objectValue: {
-            if (depth >= JsonValue::kMaxDepth) return false;
-            const Object& o = object(v);
-            w.StartObject();
-            for (const Member& m : o.members) {
-                w.Key(m.key.data(), static_cast<rapidjson::SizeType>(m.key.size()));
-                if (!write(w, m.value, depth + 1)) return false;
-            }
-            w.EndObject(static_cast<rapidjson::SizeType>(o.members.size()));
-            break;
-        }
-        default: w.Null(); break;
-    }
-    return true;
-}
-
 namespace {
 
 // True when the text needs no escape: no byte below 0x20, no quote and no backslash. Eight bytes
@@ -684,7 +637,6 @@ inline bool plainJsonText(const char* s, size_t n) {
 // The text being written, straight into the string that is returned: `used` bytes of it are
 // written, the rest is room.
 struct TextOut {
-    typedef char Ch;
     std::string text;
     size_t used = 0;
 
@@ -695,16 +647,10 @@ struct TextOut {
         used += n;
         return p;
     }
-    void pop(size_t n) { used -= n; }
     void Put(char c) {
         if (used == text.size()) text.resize(text.size() * 2);
         text[used++] = c;
     }
-    void PutUnsafe(char c) { text[used++] = c; }
-    void Reserve(size_t n) {
-        if (text.size() - used < n) text.resize(std::max(text.size() * 2, used + n));
-    }
-    void Flush() {}
     // A text much shorter than its room is copied out rather than keep the room.
     std::string take() {
         if (text.size() - used > used) return std::string(text.data(), used);
@@ -713,63 +659,139 @@ struct TextOut {
     }
 };
 
-}  // namespace
-}  // namespace Base
-}  // namespace Public
-
-namespace rapidjson {
-template <>
-inline void PutReserve(Public::Base::TextOut& out, size_t count) {
-    out.Reserve(count);
+char* putChars(TextOut& out, const char* s, size_t n) {
+    char* p = out.push(n);
+    memcpy(p, s, n);
+    return p + n;
 }
-template <>
-inline void PutUnsafe(Public::Base::TextOut& out, char c) {
-    out.PutUnsafe(c);
+
+// A line break and the indentation of `level`; nothing in compact text.
+inline void lineBreak(TextOut& out, size_t indent, int level) {
+    if (indent == 0) return;
+    const size_t n = indent * static_cast<size_t>(level);
+    char* p = out.push(1 + n);
+    *p = '\n';
+    memset(p + 1, ' ', n);
 }
-}  // namespace rapidjson
 
-namespace Public {
-namespace Base {
-namespace {
-
-// A rapidjson writer that copies a text needing no escape whole instead of byte by byte; the
-// output is the same. The writer puts the separators, indentation and quotes of an empty text,
-// and the bytes go in before the closing quote.
-template <class Base>
-struct TextWriter : Base {
-    explicit TextWriter(TextOut& out) : Base(out), out_(out) {}
-
-    bool String(const char* s, rapidjson::SizeType len, bool copy = false) {
-        if (!plainJsonText(s, len)) return Base::String(s, len, copy);
-        return plainString(s, len);
+// A quoted text: copied whole when it needs no escape, else with quotes, backslashes and bytes
+// below 0x20 escaped (short forms where JSON has them, else \u00XX); other bytes as they are.
+void quotedText(TextOut& out, const char* s, size_t n, bool plain) {
+    if (plain || plainJsonText(s, n)) {
+        char* p = out.push(n + 2);
+        p[0] = '"';
+        if (n != 0) memcpy(p + 1, s, n);
+        p[n + 1] = '"';
+        return;
     }
-    bool plainString(const char* s, size_t len) {
-        Base::String("", 0);
-        out_.pop(1);
-        char* p = out_.push(len + 1);
-        if (len != 0) memcpy(p, s, len);
-        p[len] = '"';
-        return true;
+    static const char kHex[] = "0123456789ABCDEF";
+    out.Put('"');
+    size_t run = 0;  // start of the bytes not yet copied
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c != '"' && c != '\\') continue;
+        putChars(out, s + run, i - run);
+        run = i + 1;
+        char* p;
+        switch (c) {
+            case '"': p = out.push(2), p[0] = '\\', p[1] = '"'; break;
+            case '\\': p = out.push(2), p[0] = '\\', p[1] = '\\'; break;
+            case '\b': p = out.push(2), p[0] = '\\', p[1] = 'b'; break;
+            case '\f': p = out.push(2), p[0] = '\\', p[1] = 'f'; break;
+            case '\n': p = out.push(2), p[0] = '\\', p[1] = 'n'; break;
+            case '\r': p = out.push(2), p[0] = '\\', p[1] = 'r'; break;
+            case '\t': p = out.push(2), p[0] = '\\', p[1] = 't'; break;
+            default:
+                p = out.push(6);
+                memcpy(p, "\\u00", 4);
+                p[4] = kHex[c >> 4];
+                p[5] = kHex[c & 0xF];
+        }
     }
-    bool Key(const char* s, rapidjson::SizeType len, bool copy = false) { return String(s, len, copy); }
-
-    TextOut& out_;
-};
+    putChars(out, s + run, n - run);
+    out.Put('"');
+}
 
 }  // namespace
+
+// The layout is that of rapidjson's writers: compact, or a line per element and member with
+// "key": value, empty arrays and objects as [] and {}. Doubles in their shortest form, the
+// non-finite ones as null.
+template <class Out>
+bool JsonAccess::write(Out& out, const JsonValue& v, size_t indent, int depth) {
+    char digits[32];
+    switch (v.type_) {
+        case JsonValue::intValue:
+            putChars(out, digits, rapidjson::internal::i64toa(ValueAccess::int64(scalar(v)), digits) - digits);
+            break;
+        case JsonValue::uintValue:
+            putChars(out, digits, rapidjson::internal::u64toa(ValueAccess::uint64(scalar(v)), digits) - digits);
+            break;
+        case JsonValue::realValue: {
+            const double d = ValueAccess::real(scalar(v));
+            if (std::isfinite(d))
+                putChars(out, digits, rapidjson::internal::dtoa(d, digits) - digits);
+            else
+                putChars(out, "null", 4);
+            break;
+        }
+        case JsonValue::stringValue: {
+            const std::string& s = ValueAccess::text(scalar(v));
+            quotedText(out, s.data(), s.size(), (v.flags_ & kPlainText) != 0);
+            break;
+        }
+        case JsonValue::booleanValue:
+            if (ValueAccess::flag(scalar(v)))
+                putChars(out, "true", 4);
+            else
+                putChars(out, "false", 5);
+            break;
+        case JsonValue::arrayValue: {
+            if (depth >= JsonValue::kMaxDepth) return false;
+            const Array& a = array(v);
+            out.Put('[');
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (i != 0) out.Put(',');
+                lineBreak(out, indent, depth + 1);
+                if (!write(out, a[i], indent, depth + 1)) return false;
+            }
+            if (!a.empty()) lineBreak(out, indent, depth);
+            out.Put(']');
+            break;
+        }
+        case JsonValue::objectValue: {
+            if (depth >= JsonValue::kMaxDepth) return false;
+            const auto& members = object(v).members;
+            out.Put('{');
+            for (size_t i = 0; i < members.size(); ++i) {
+                if (i != 0) out.Put(',');
+                lineBreak(out, indent, depth + 1);
+                const Member& m = members[i];
+                quotedText(out, m.key.data(), m.key.size(), false);
+                if (indent == 0)
+                    out.Put(':');
+                else
+                    putChars(out, ": ", 2);
+                if (!write(out, m.value, indent, depth + 1)) return false;
+            }
+            if (!members.empty()) lineBreak(out, indent, depth);
+            out.Put('}');
+            break;
+        }
+        default: putChars(out, "null", 4); break;
+    }
+    return true;
+}
 
 std::string JsonValue::toString() const {
     TextOut out(JsonAccess::textSize(*this, 0, 0));
-    TextWriter<rapidjson::Writer<TextOut>> writer(out);
-    if (!JsonAccess::write(writer, *this, 0)) return std::string();
+    if (!JsonAccess::write(out, *this, 0, 0)) return std::string();
     return out.take();
 }
 
 std::string JsonValue::toStyledString() const {
     TextOut out(JsonAccess::textSize(*this, 4, 0));
-    TextWriter<rapidjson::PrettyWriter<TextOut>> writer(out);
-    writer.SetIndent(' ', 4);
-    if (!JsonAccess::write(writer, *this, 0)) return std::string();
+    if (!JsonAccess::write(out, *this, 4, 0)) return std::string();
     return out.take();
 }
 
