@@ -77,15 +77,11 @@ bool wide() {
 
 std::string Base64::encode(const std::string& bytes) { return encode(bytes.data(), bytes.size()); }
 
-std::string Base64::encode(const void* bytes, size_t size) {
+std::string Base64::encode(const void* bytes, size_t n) {
     std::string out;
-    out.resize(encodedSize(size));
-    if (size != 0) encodeInto(bytes, size, &out[0]);
-    return out;
-}
-
-void Base64::encodeInto(const void* bytes, size_t n, char* o) {
+    out.resize((n + 2) / 3 * 4);
     const unsigned char* in = static_cast<const unsigned char*>(bytes);
+    char* o = &out[0];
     size_t i = 0;
 #if defined(__x86_64__)
     if (n >= 16 && wide()) i = encodeWide(in, n, o);
@@ -109,6 +105,7 @@ void Base64::encodeInto(const void* bytes, size_t n, char* o) {
         *o++ = kAlphabet[(v >> 6) & 63];
         *o++ = '=';
     }
+    return out;
 }
 
 std::string Base64::decode(const std::string& text) {

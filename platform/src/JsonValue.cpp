@@ -659,11 +659,7 @@ struct TextOut {
     }
 };
 
-char* putChars(TextOut& out, const char* s, size_t n) {
-    char* p = out.push(n);
-    memcpy(p, s, n);
-    return p + n;
-}
+void putChars(TextOut& out, const char* s, size_t n) { memcpy(out.push(n), s, n); }
 
 // A line break and the indentation of `level`; nothing in compact text.
 inline void lineBreak(TextOut& out, size_t indent, int level) {

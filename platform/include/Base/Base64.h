@@ -13,10 +13,6 @@ class BASE_API Base64 {
 public:
     static std::string encode(const std::string& bytes);
     static std::string encode(const void* bytes, size_t size);
-    // Length of the text of `size` bytes.
-    static size_t encodedSize(size_t size) { return (size + 2) / 3 * 4; }
-    // Writes the text of the bytes into `out`, which has room for encodedSize(size) characters.
-    static void encodeInto(const void* bytes, size_t size, char* out);
     // Skips white space; stops at '=' or at the first character outside the alphabet and returns
     // the bytes decoded up to there.
     static std::string decode(const std::string& text);

@@ -133,9 +133,8 @@ public:
     virtual Public::Base::JsonValue toJson(const QVPacket& packet) const = 0;
     virtual bool fromJson(QVPacket& packet, const Public::Base::JsonValue& json) const = 0;
 
-    // The same work with nested sizes kept for the writing pass, full 64-bit size, and the parse's
+    // The same work with nested sizes kept from the sizing pass (see sizeAndWrite), and the parse's
     // outcomes with the required check done. The entry points use these.
-    virtual uint64_t byteSizeCached(const QVPacket& packet, SizeCache& cache) const = 0;
     virtual uint8_t* serializeCached(const QVPacket& packet, uint8_t* target, SizeCache& cache) const = 0;
     virtual ParseStatus parseStatus(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const = 0;
     virtual bool toJsonInto(const QVPacket& packet, Public::Base::JsonValue& out) const = 0;
@@ -160,7 +159,6 @@ public:                                                                         
     std::string missingRequiredFields(const QVPacket& packet) const override;                               \
     Public::Base::JsonValue toJson(const QVPacket& packet) const override;                                  \
     bool fromJson(QVPacket& packet, const Public::Base::JsonValue& json) const override;                    \
-    uint64_t byteSizeCached(const QVPacket& packet, SizeCache& cache) const override;                       \
     uint8_t* serializeCached(const QVPacket& packet, uint8_t* target, SizeCache& cache) const override;     \
     ParseStatus parseStatus(QVPacket& packet, google::protobuf::io::CodedInputStream* input) const override; \
     bool toJsonInto(const QVPacket& packet, Public::Base::JsonValue& out) const override;                   \

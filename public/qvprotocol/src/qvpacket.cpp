@@ -298,23 +298,14 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag) {
     };
     size_t count = 0;
     for (;;) {
+        uint64_t length;
         if (p < end && *p < 0x80) {  // a one-byte length
-            const size_t length = *p++;
-            if (length > static_cast<size_t>(end - p)) break;
-            p += length;
-            ++count;
-            if (!tagAt(p)) break;
-            p += tagLength;
-            continue;
+            length = *p++;
+        } else {
+            const int used = decodeVarint(p, static_cast<int>(end - p), length);
+            if (used <= 0) break;
+            p += used;
         }
-        uint64_t length = 0;
-        int shift = 0;
-        while (p < end && *p >= 0x80 && shift < 63) {
-            length |= static_cast<uint64_t>(*p++ & 0x7F) << shift;
-            shift += 7;
-        }
-        if (p == end || *p >= 0x80) break;
-        length |= static_cast<uint64_t>(*p++) << shift;
         if (length > static_cast<uint64_t>(end - p)) break;
         p += length;
         ++count;

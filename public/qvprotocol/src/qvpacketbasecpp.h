@@ -478,8 +478,6 @@ inline void reserveRun(std::vector<T>& list, uint32_t tag, CodedInput* input) {
     list.reserve(list.size() + (run > list.size() ? run : list.size()));
 }
 
-// Reads one list element; an element that fails is not appended, and its bytes are kept as a
-// length-delimited unknown field of the enclosing record so that nothing is lost.
 // Keeps the bytes of a list element that failed as a length-delimited unknown field of its owner.
 void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length);
 
@@ -499,6 +497,8 @@ ReadResult readSpanningElement(uint32_t n, std::vector<T>& list, QVPacket& owner
     return ReadResult::NestedFailed;
 }
 
+// Reads one list element; an element that fails is not appended, and its bytes are kept as a
+// length-delimited unknown field of the enclosing record so that nothing is lost.
 template <class T>
 ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner,
                                       CodedInput* input) {
@@ -605,17 +605,20 @@ inline bool messageFieldFromJson(T& record, const JsonValue& json, int depth) {
     return T::Handler::fromJsonValue(record, json, depth + 1);
 }
 
-template <class T>
-inline void int32VectorToJsonArray(const std::vector<T>& v, JsonValue& out) {
+// An array of the list's elements, each made into its JSON value by `element`.
+template <class V, class Element>
+inline void vectorToJsonArray(const V& v, JsonValue& out, Element element) {
     out = JsonValue(JsonValue::arrayValue);
     out.reserve(v.size());
-    for (const T& e : v) out.append(JsonValue(Value(static_cast<int32_t>(e))));
+    for (const auto& e : v) out.append(element(e));
+}
+template <class T>
+inline void int32VectorToJsonArray(const std::vector<T>& v, JsonValue& out) {
+    vectorToJsonArray(v, out, [](T e) { return JsonValue(Value(static_cast<int32_t>(e))); });
 }
 template <class T>
 inline void scalarVectorToJsonArray(const std::vector<T>& v, JsonValue& out) {
-    out = JsonValue(JsonValue::arrayValue);
-    out.reserve(v.size());
-    for (const auto& e : v) out.append(JsonValue(Value(static_cast<T>(e))));
+    vectorToJsonArray(v, out, [](const T& e) { return JsonValue(Value(e)); });
 }
 inline void uint32VectorToJsonArray(const std::vector<uint32_t>& v, JsonValue& out) { scalarVectorToJsonArray(v, out); }
 inline void int64VectorToJsonArray(const std::vector<int64_t>& v, JsonValue& out) { scalarVectorToJsonArray(v, out); }
@@ -625,14 +628,10 @@ inline void stringVectorToJsonArray(const std::vector<std::string>& v, JsonValue
     scalarVectorToJsonArray(v, out);
 }
 inline void floatVectorToJsonArray(const std::vector<float>& v, JsonValue& out) {
-    out = JsonValue(JsonValue::arrayValue);
-    out.reserve(v.size());
-    for (float e : v) out.append(JsonValue(Value(static_cast<double>(e))));
+    vectorToJsonArray(v, out, [](float e) { return JsonValue(Value(static_cast<double>(e))); });
 }
 inline void bytesVectorToJsonArray(const std::vector<SharedBuffer>& v, JsonValue& out) {
-    out = JsonValue(JsonValue::arrayValue);
-    out.reserve(v.size());
-    for (const SharedBuffer& e : v) out.append(bytesToBase64Json(e));
+    vectorToJsonArray(v, out, bytesToBase64Json);
 }
 template <class T>
 inline bool messageVectorToJsonArray(const std::vector<T>& v, JsonValue& out, int depth) {
@@ -738,9 +737,6 @@ inline uint64_t sizeAndWriteRecord(const T& record, uint8_t* target, uint64_t ca
     }                                                                                                       \
     bool Handler::fromJson(QVPacket& p, const Public::Base::JsonValue& json) const {                        \
         return fromJsonValue(static_cast<Type&>(p), json, 0);                                               \
-    }                                                                                                       \
-    uint64_t Handler::byteSizeCached(const QVPacket& p, SizeCache& cache) const {                           \
-        return packetByteSize(static_cast<const Type&>(p), &cache);                                         \
     }                                                                                                       \
     uint8_t* Handler::serializeCached(const QVPacket& p, uint8_t* target, SizeCache& cache) const {         \
         return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), &cache);                 \
