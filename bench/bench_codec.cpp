@@ -26,6 +26,7 @@
 
 #include "qvprotocol/qvprotocol.h"
 #include "qvprotocameraptz.pb.h"
+#include "qvprotoclient.pb.h"
 #include "qvprotodevice.pb.h"
 #include "qvprotopublic.pb.h"
 
@@ -604,6 +605,46 @@ void registerCompactJson() {
     });
 }
 
+// EmptyServers/<Parse|FromCompactJson>/<side>: 65,536 empty server records (about 1 KB each in
+// memory, held by value) read from two bytes each on the wire, `3A 00`, and from `{}` in JSON: the
+// worst case of memory per input byte.
+void registerEmptyServers() {
+    constexpr int kCount = 65536;
+    auto wire = std::make_shared<std::string>();
+    auto text = std::make_shared<std::string>("{\"recvServerInfos\":[");
+    for (int i = 0; i < kCount; ++i) {
+        *wire += "\x3A";
+        *wire += '\0';
+        *text += i == 0 ? "{}" : ",{}";
+    }
+    *text += "]}";
+    const auto add = [](const char* name, size_t bytes, auto body) {
+        registered.push_back(name);
+        registerTimed(name, bytes, body);
+    };
+    add("EmptyServers/Parse/ours", wire->size(), [wire] {
+        Qv::QVProtoClientLoginSystemInfo fresh;
+        benchmark::DoNotOptimize(QVPacket::parseFromPtr(wire->data(), wire->size(), fresh, false));
+        benchmark::ClobberMemory();
+    });
+    add("EmptyServers/Parse/stock", wire->size(), [wire] {
+        Stock::QVProtoClientLoginSystemInfo fresh;
+        benchmark::DoNotOptimize(fresh.ParseFromArray(wire->data(), static_cast<int>(wire->size())));
+        benchmark::ClobberMemory();
+    });
+    add("EmptyServers/FromCompactJson/ours", text->size(), [text] {
+        JsonValue tree;
+        Qv::QVProtoClientLoginSystemInfo fresh;
+        benchmark::DoNotOptimize(JsonValue::parse(*text, tree) && QVPacket::parseFromJson(tree, &fresh, false));
+        benchmark::ClobberMemory();
+    });
+    add("EmptyServers/FromCompactJson/stock", text->size(), [text] {
+        Stock::QVProtoClientLoginSystemInfo fresh;
+        benchmark::DoNotOptimize(google::protobuf::util::JsonStringToMessage(*text, &fresh));
+        benchmark::ClobberMemory();
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -634,6 +675,7 @@ int main(int argc, char** argv) {
         if (!c->prepare()) return 1;
     for (auto& c : corpus) c->registerAll();
     registerCompactJson();
+    registerEmptyServers();
     registerJsonKeys();
 
     benchmark::Initialize(&argc, argv);

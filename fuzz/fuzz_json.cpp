@@ -256,6 +256,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     qvfuzz::Packet packet(type);
     if (!QVPacket::parseFromJson(json, packet.get(), false)) return 0;
+    // It writes the wire form whole, which reads back to the same bytes.
+    qvfuzz::checkWireRoundTrip(type, *packet);
     const JsonValue first = QVPacket::serializeAsJson(*packet);
     if (first.isNull()) qvfuzz::fail(type, "a structure read from JSON writes no JSON", json.toString());
     const std::string firstText = first.toString();

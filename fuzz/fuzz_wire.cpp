@@ -9,16 +9,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qvfuzz::Packet packet(type);
     if (qvfuzz::QVPacket::parseFromPtr(data + 2, size - 2, *packet, false)) {
         qvfuzz::checkWireRoundTrip(type, *packet);
-        // Its JSON reads back into a structure that writes the same JSON.
+        // It writes JSON, which reads back into a structure that writes the same JSON.
         const Public::Base::JsonValue json = qvfuzz::QVPacket::serializeAsJson(*packet);
-        if (!json.isNull()) {
-            qvfuzz::Packet fromJson(type);
-            if (!qvfuzz::QVPacket::parseFromJson(json, fromJson.get(), false))
-                qvfuzz::fail(type, "its JSON does not read", json.toString());
-            const std::string text = json.toString();
-            const std::string again = qvfuzz::QVPacket::serializeAsJson(*fromJson).toString();
-            if (again != text) qvfuzz::fail(type, "its JSON reads back as other JSON", text + "\n" + again);
-        }
+        if (json.isNull()) qvfuzz::fail(type, "an accepted structure writes no JSON");
+        qvfuzz::Packet fromJson(type);
+        if (!qvfuzz::QVPacket::parseFromJson(json, fromJson.get(), false))
+            qvfuzz::fail(type, "its JSON does not read", json.toString());
+        const std::string text = json.toString();
+        const std::string again = qvfuzz::QVPacket::serializeAsJson(*fromJson).toString();
+        if (again != text) qvfuzz::fail(type, "its JSON reads back as other JSON", text + "\n" + again);
         // Parsing its bytes into a structure that already holds them adds to it exactly as parsing
         // the bytes twice over in one go (the written bytes, which the parse reads to the end).
         const std::string bytes = qvfuzz::QVPacket::serializeAsString(*packet);

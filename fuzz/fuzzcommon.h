@@ -86,20 +86,20 @@ inline std::string hex(const std::string& bytes, size_t max = 256) {
 
 namespace qvfuzz {
 
-// The serializations of one structure agree with each other and with the size it reports; the
-// bytes written parse again into a fresh structure that writes the same bytes.
+// A structure that a parse accepted writes itself whole: the serializations agree with each other
+// and with the size it reports, none is refused, and the bytes written parse again into a fresh
+// structure that writes the same bytes.
 inline void checkWireRoundTrip(const TypeEntry& type, const QVPacket& packet) {
     const Quorvel::Protocol::QVPacketOBjectBase* handler = Quorvel::Protocol::getQVPacketOBjectBase(&packet);
     if (handler == nullptr) fail(type, "no handler");
+    if (!handler->isInitialized(packet)) fail(type, "an accepted structure misses a required field");
+    // The full size, not limited to what the serializers write (nothing is written with no room).
+    Quorvel::Protocol::SizeCache cache;
+    const uint64_t fullSize = handler->sizeAndWrite(packet, nullptr, 0, cache);
     const uint64_t length = QVPacket::serializeBytesLen(packet);
     const std::string first = QVPacket::serializeAsString(packet);
     if (first.size() != length) fail(type, "serializeBytesLen differs from the serialization", hex(first));
-    if (first.empty()) {
-        // Nothing written: an empty record, or one the library refuses to write (an empty required text).
-        if (!handler->isInitialized(packet)) return;
-        if (handler->byteSize(packet) != 0 || !packet.unknownFields.empty())
-            fail(type, "a serializable record wrote nothing");
-    }
+    if (first.size() != fullSize) fail(type, "an accepted structure is refused by the serializers", hex(first));
     const Public::Base::SharedBuffer bytes = QVPacket::serializeAsBytes(packet);
     if (bytes.toStdString() != first) fail(type, "serializeAsBytes differs from serializeAsString", hex(first));
     if (!first.empty()) {

@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "allocationceiling.h"
+#include "qvpacketbasecpp.h"
 #include "qvprotocol/qvprotocol.h"
+#include "qvprotocol/qvprotoclient.pb.h"
 #include "qvprotocol/qvprotostorage.pb.h"
 #include "qvprotocol/qvprotosystem.pb.h"
 #include "testutil.h"
@@ -144,6 +148,74 @@ TEST(BoundsDepth, EncodingRefusesStructuresDeeperThanTheParseLimit) {
     }
 }
 
+// Announcements nested in announcements as a peer writes them: level 0 holds an empty system
+// record and a server id, level k the same and level k - 1 in its list of other servers.
+std::string announcementLevels(int levels) {
+    std::string bytes = hexBytes("0A 00 12 03 0A 01 73");
+    for (int k = 1; k <= levels; ++k) {
+        std::string level = hexBytes("0A 00 12 03 0A 01 73 2A");
+        for (uint64_t n = bytes.size();; n >>= 7) {
+            if (n < 0x80) {
+                level += static_cast<char>(n);
+                break;
+            }
+            level += static_cast<char>((n & 0x7F) | 0x80);
+        }
+        bytes = level + bytes;
+    }
+    return bytes;
+}
+
+TEST(BoundsDepth, WhatAnyParseAcceptsWritesBackInBothForms) {
+    // Parse, write, parse again, write again: the same bytes, and the JSON reads back to them.
+    const auto expectWritesBack = [](const QVProtoVMSSystemNotify_v2& read, const std::string& what) {
+        const std::string bytes = QVPacket::serializeAsString(read);
+        ASSERT_FALSE(bytes.empty()) << what;
+        EXPECT_EQ(QVPacket::serializeBytesLen(read), bytes.size()) << what;
+        QVProtoVMSSystemNotify_v2 again;
+        ASSERT_TRUE(QVPacket::parseFromString(bytes, again, false)) << what;
+        EXPECT_EQ(QVPacket::serializeAsString(again), bytes) << what;
+        const JsonValue json = QVPacket::serializeAsJson(read);
+        ASSERT_FALSE(json.isNull()) << what;
+        QVProtoVMSSystemNotify_v2 fromJson;
+        ASSERT_TRUE(QVPacket::parseFromJson(json, &fromJson, false)) << what;
+        EXPECT_EQ(QVPacket::serializeAsJson(fromJson).toString(), json.toString()) << what;
+    };
+    LogCapture quiet;
+    for (int levels : {97, 98, 99, 100, 150, 5000}) {
+        const std::string input = announcementLevels(levels);
+        const std::string what = std::to_string(levels) + " levels";
+        QVProtoVMSSystemNotify_v2 read;
+        ASSERT_TRUE(QVPacket::parseFromString(input, read, false)) << what;
+        expectWritesBack(read, what);
+        // The same bytes in two pieces, cut inside the deepest records, read the same.
+        SharedBufferArray array;
+        array.push_back(SharedBuffer(input.substr(0, input.size() - 3)));
+        array.push_back(SharedBuffer(input.substr(input.size() - 3)));
+        QVProtoVMSSystemNotify_v2 pieces;
+        ASSERT_TRUE(QVPacket::parseFromBytesArray(array, 0, input.size(), pieces, false)) << what;
+        EXPECT_EQ(QVPacket::serializeAsString(pieces), QVPacket::serializeAsString(read)) << what;
+    }
+    // Level 98 is read whole (its server's machine record, written by default, sits at 100).
+    // Level 99 and deeper are kept as the bytes of an unknown field of level 98.
+    QVProtoVMSSystemNotify_v2 read;
+    ASSERT_TRUE(QVPacket::parseFromString(announcementLevels(99), read, false));
+    const QVProtoVMSSystemNotify_v2* at = &read;
+    int levels = 0;
+    for (; !at->otherServers.empty(); ++levels) at = &at->otherServers[0];
+    EXPECT_EQ(levels, 98);
+    ASSERT_EQ(at->unknownFields.size(), 1u);
+    EXPECT_EQ(at->unknownFields[0].bytesValue, announcementLevels(0));
+
+    // JSON past that depth is refused: it has no unknown fields to keep the deep record in.
+    QVProtoVMSSystemNotify_v2 top;
+    ASSERT_TRUE(QVPacket::parseFromString(announcementLevels(0), top, false));
+    JsonValue json = QVPacket::serializeAsJson(top);
+    json["otherServers"].append(QVPacket::serializeAsJson(read));  // its deepest record moves to 99
+    QVProtoVMSSystemNotify_v2 fromJson;
+    EXPECT_FALSE(QVPacket::parseFromJson(json, &fromJson, false));
+}
+
 TEST(BoundsDepth, DeepJsonValuesAreRefusedByTheWritersAndFreedWithoutRecursion) {
     // Arrays and objects alternating, built in code: 1,000 levels are written and read back,
     // deeper values give an empty text; every one of them is destroyed in the end.
@@ -274,4 +346,126 @@ TEST(BoundsMemory, ListsReadInOneRunAreSizedOnceAndBrokenRunsReadWhole) {
     // A run whose last element is cut short fails like any cut value.
     QVProtoEmailSendRequest cut;
     EXPECT_FALSE(QVPacket::parseFromString(repeat(hexBytes("12 01 61"), 10) + hexBytes("12 02 61"), cut, false));
+}
+
+// Elements that fail take no room beyond their kept bytes; elements that are read take room only
+// as they are read.
+TEST(BoundsMemory, FailingElementsTakeNoRoomInTheList) {
+    // Empty device records miss their required fields: half a million of them.
+    std::string failing;
+    for (int i = 0; i < 512 * 1024; ++i) failing += hexBytes("0A 00");
+    QVProtoDeviceInfos devices;
+    ASSERT_TRUE(QVPacket::parseFromString(failing, devices, false));
+    EXPECT_EQ(devices.infos.capacity(), 0u);
+    EXPECT_EQ(devices.unknownFields.size(), 512u * 1024);
+    EXPECT_EQ(QVPacket::serializeAsString(devices), failing);
+
+    // Once a record was read, the list makes room for the records of its run, as many as it
+    // holds or 64 KiB of them, and more only while they take little room beside their bytes on
+    // the wire: server records (about 1 KB each) that fail after one was read cannot inflate it.
+    const size_t room = kRunRoom / sizeof(QVProtoServerRecvInfo);
+    struct Case {
+        const char* what;
+        size_t every;  // one record in `every` is read, the first one included; the others fail
+        size_t count;
+    };
+    const Case cases[] = {
+        {"one record, then 100,000 that fail", 100001, 100001},
+        {"a quarter of them read", 4, 40000},
+        {"all of them read", 1, 40000},
+        {"a short run", 2, 10},
+    };
+    for (const Case& c : cases) {
+        std::string input;
+        for (size_t i = 0; i < c.count; ++i) input += hexBytes(i % c.every == 0 ? "3A 00" : "3A 02 00 00");
+        QVProtoClientLoginSystemInfo r;
+        ASSERT_TRUE(QVPacket::parseFromString(input, r, false)) << c.what;
+        const size_t read = (c.count + c.every - 1) / c.every;
+        EXPECT_EQ(r.recvServerInfos.size(), read) << c.what;
+        EXPECT_EQ(r.unknownFields.size(), c.count - read) << c.what;
+        EXPECT_LE(r.recvServerInfos.capacity(), std::max(2 * read, room)) << c.what;
+        EXPECT_LE(r.recvServerInfos.capacity(), c.count) << c.what;
+    }
+    // Small records are sized once for their run, as long as it holds.
+    std::string cameras;
+    for (int i = 0; i < 100000; ++i) cameras += hexBytes("0A 05 08 E9 07 10 02");
+    QVProtoCameraIds ids;
+    ASSERT_TRUE(QVPacket::parseFromString(cameras, ids, false));
+    EXPECT_EQ(ids.ids.capacity(), 100000u);
+
+    // From JSON: an element that fails ends the read, and the list was not sized for the rest.
+    JsonValue deep(JsonValue::objectValue);
+    for (int i = 0; i < 200; ++i) {
+        JsonValue parent(JsonValue::objectValue);
+        parent["otherServers"] = JsonValue(JsonValue::arrayValue);
+        parent["otherServers"].append(std::move(deep));
+        deep = std::move(parent);
+    }
+    JsonValue json(JsonValue::objectValue);
+    json["otherServers"] = JsonValue(JsonValue::arrayValue);
+    json["otherServers"].append(std::move(deep));
+    for (int i = 0; i < 100000; ++i) json["otherServers"].append(JsonValue(JsonValue::objectValue));
+    QVProtoVMSSystemNotify_v2 fromJson;
+    EXPECT_FALSE(QVPacket::parseFromJson(json, &fromJson, false));
+    EXPECT_EQ(fromJson.otherServers.capacity(), 0u);
+}
+
+// Allocations that fail make the call fail with its result and its line; nothing is thrown.
+TEST(BoundsMemory, OutOfMemoryFailsTheCall) {
+    constexpr size_t kCeiling = 64 * kMiB;
+    LogCapture log;
+    const auto lastLine = [&log] { return log.lines.empty() ? std::string() : log.lines.back().text; };
+
+    // 8 MiB of empty server records held by value (about 1 KB each): 4 GiB are never asked for.
+    std::string servers;
+    for (int i = 0; i < 4 * 1024 * 1024; ++i) servers += hexBytes("3A 00");
+    {
+        AllocationCeiling ceiling(kCeiling);
+        QVProtoClientLoginSystemInfo login;
+        EXPECT_FALSE(QVPacket::parseFromString(servers, login));
+        EXPECT_GT(AllocationCeiling::refused(), 0u);
+        EXPECT_EQ(lastLine(), "parseFromPtr failed: QVProtoClientLoginSystemInfo");
+        SharedBufferArray array;
+        array.push_back(SharedBuffer(servers));
+        QVProtoClientLoginSystemInfo fromArray;
+        EXPECT_FALSE(QVPacket::parseFromBytesArray(array, 0, servers.size(), fromArray));
+        EXPECT_EQ(lastLine(), "parseFromBytesArray failed: QVProtoClientLoginSystemInfo");
+    }
+    {
+        // JSON of device records given as zeros (each reads as an empty record).
+        JsonValue json(JsonValue::objectValue);
+        json["infos"] = JsonValue(JsonValue::arrayValue);
+        for (int i = 0; i < 200000; ++i) json["infos"].append(JsonValue(Public::Base::Value(0)));
+        AllocationCeiling ceiling(kCeiling);
+        QVProtoDeviceInfos devices;
+        EXPECT_FALSE(QVPacket::parseFromJson(json, &devices));
+        EXPECT_EQ(lastLine(), "parseFromJson failed: QVProtoDeviceInfos");
+    }
+    {
+        // A text of JSON whose tree does not fit.
+        std::string text = "[";
+        for (int i = 0; i < 2 * 1024 * 1024; ++i) text += "0,";
+        text += "0]";
+        AllocationCeiling ceiling(kCeiling);
+        JsonValue value;
+        EXPECT_FALSE(JsonValue::parse(text, value));
+        EXPECT_TRUE(value.isNull());
+    }
+    {
+        // 80 MiB of shared bytes: the wire text does not fit.
+        const QVProtoEmailSendRequest big = attachmentList(80);
+        const uint64_t size = QVPacket::serializeBytesLen(big);
+        AllocationCeiling ceiling(kCeiling);
+        EXPECT_EQ(QVPacket::serializeBytesLen(big), size);  // sizing takes no room
+        EXPECT_TRUE(QVPacket::serializeAsString(big).empty());
+        EXPECT_EQ(lastLine(), "serializeAsString failed: QVProtoEmailSendRequest");
+    }
+    {
+        // 200,000 records: the JSON array of their values does not fit.
+        QVProtoEmailSendRequest many;
+        many.embeded.resize(200000);
+        AllocationCeiling ceiling(8 * kMiB);
+        EXPECT_TRUE(QVPacket::serializeAsJson(many).isNull());
+        EXPECT_EQ(lastLine(), "serializeAsJson failed: QVProtoEmailSendRequest");
+    }
 }

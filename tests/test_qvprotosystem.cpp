@@ -447,8 +447,9 @@ TEST(QVProtoSystemNesting, WireFormReadsRecordsOneHundredDeep) {
         EXPECT_EQ(QVPacket::serializeAsString(back), bytes);
     }
     {
-        // One level more is refused by every writer; written by a peer, the records at depth 101
-        // are passed over and everything above them is read.
+        // One level more is refused by every writer. Written by a peer, the announcement at depth 99
+        // would put its machine and clock records at 101: it is kept whole as an unknown field of
+        // the one above it, and what was read writes back and reads again to the same bytes.
         const QVProtoVMSSystemNotify_v2 chain = announcementChain(99);
         EXPECT_TRUE(QVPacket::serializeAsString(chain).empty());
         EXPECT_EQ(QVPacket::serializeBytesLen(chain), 0u);
@@ -466,12 +467,17 @@ TEST(QVProtoSystemNesting, WireFormReadsRecordsOneHundredDeep) {
         ASSERT_TRUE(QVPacket::parseFromString(peerBytes, back, false));
         int levels = 0;
         const QVProtoVMSSystemNotify_v2& last = deepest(back, levels);
-        EXPECT_EQ(levels, 99);
-        EXPECT_EQ(last.serverInfo.serverId, "s99");                    // depth 100
-        EXPECT_EQ(last.serverInfo.machineInfo.hostName, "");           // depth 101
-        EXPECT_EQ(last.serverRunInfo.serverTime.utcTimeMs, 0u);        // depth 101
-        int above = 0;
-        EXPECT_EQ(deepest(back.otherServers[0], above).serverInfo.serverId, "s99");
+        EXPECT_EQ(levels, 98);
+        EXPECT_EQ(last.serverInfo.serverId, "s98");
+        ASSERT_EQ(last.unknownFields.size(), 1u);
+        EXPECT_EQ(last.unknownFields[0].fieldNumber, 5);
+        EXPECT_EQ(last.unknownFields[0].kind, 2);
+        const std::string written = QVPacket::serializeAsString(back);
+        ASSERT_FALSE(written.empty());
+        EXPECT_FALSE(QVPacket::serializeAsJson(back).isNull());
+        QVProtoVMSSystemNotify_v2 again;
+        ASSERT_TRUE(QVPacket::parseFromString(written, again, false));
+        EXPECT_EQ(QVPacket::serializeAsString(again), written);
     }
 }
 
@@ -516,7 +522,7 @@ TEST(QVProtoSystemNesting, HostileNestingEndsCleanly) {
     ASSERT_TRUE(QVPacket::parseFromString(bytes, wire, false));
     int levels = 0;
     deepest(wire, levels);
-    EXPECT_EQ(levels, 99);  // the announcement at depth 100 has no room for its server record
+    EXPECT_EQ(levels, 98);  // the announcement at depth 99 has no room for its machine record
 
     JsonValue json(JsonValue::objectValue);
     for (int i = 0; i < 2000; ++i) {

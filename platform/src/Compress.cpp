@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 namespace Public {
 namespace Base {
@@ -37,19 +38,23 @@ bool Compress::decode(const SharedBuffer& in, SharedBuffer& out, int algorithm) 
     size_t produced = 0;
     size_t capacity = std::min<size_t>(std::max<size_t>(in.size() * 4, 256), kMaxSize - 1);
     int rc = Z_OK;
-    while (rc == Z_OK) {
-        if (produced == capacity) {
-            if (capacity >= kMaxSize - 1) break;  // the output would reach the limit
-            capacity = std::min(capacity * 2, kMaxSize - 1);
+    try {
+        while (rc == Z_OK) {
+            if (produced == capacity) {
+                if (capacity >= kMaxSize - 1) break;  // the output would reach the limit
+                capacity = std::min(capacity * 2, kMaxSize - 1);
+            }
+            result.__resize(capacity, __FILE__, __LINE__);
+            zs.next_out = reinterpret_cast<Bytef*>(result.buf() + produced);
+            zs.avail_out = static_cast<uInt>(std::min<size_t>(capacity - produced, 1u << 30));
+            const uInt before = zs.avail_out;
+            rc = inflate(&zs, Z_NO_FLUSH);
+            produced += before - zs.avail_out;
+            if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // the stream ends early
+            if (rc == Z_BUF_ERROR) rc = Z_OK;
         }
-        result.__resize(capacity, __FILE__, __LINE__);
-        zs.next_out = reinterpret_cast<Bytef*>(result.buf() + produced);
-        zs.avail_out = static_cast<uInt>(std::min<size_t>(capacity - produced, 1u << 30));
-        const uInt before = zs.avail_out;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        produced += before - zs.avail_out;
-        if (rc == Z_BUF_ERROR && zs.avail_in == 0) break;  // the stream ends early
-        if (rc == Z_BUF_ERROR) rc = Z_OK;
+    } catch (const std::exception&) {
+        rc = Z_MEM_ERROR;  // no room for the output
     }
     const bool ok = rc == Z_STREAM_END && zs.avail_in == 0;
     inflateEnd(&zs);

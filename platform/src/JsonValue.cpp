@@ -926,7 +926,14 @@ bool JsonAccess::parse(const std::string& text, JsonValue& out) {
     return true;
 }
 
-bool JsonValue::parse(const std::string& text, JsonValue& out) { return JsonAccess::parse(text, out); }
+bool JsonValue::parse(const std::string& text, JsonValue& out) {
+    try {
+        return JsonAccess::parse(text, out);
+    } catch (const std::exception&) {
+        out = JsonValue();  // no room for the tree
+        return false;
+    }
+}
 
 }  // namespace Base
 }  // namespace Public

@@ -172,6 +172,21 @@ struct Field {
     bool message;
 };
 
+// Levels of records below a record of this type that every encoding of it holds: its single
+// (non-list) nested records are always written, and theirs too.
+int nestedLevels(const Descriptor* m, std::map<const Descriptor*, int>& known) {
+    const auto found = known.find(m);
+    if (found != known.end()) return found->second;
+    int levels = 0;
+    for (int j = 0; j < m->field_count(); ++j) {
+        const FieldDescriptor* f = m->field(j);
+        if (f->message_type() != nullptr && !f->is_repeated())
+            levels = std::max(levels, 1 + nestedLevels(f->message_type(), known));
+    }
+    known[m] = levels;
+    return levels;
+}
+
 std::vector<Field> fieldsOf(const Descriptor* m) {
     std::vector<Field> fields;
     std::string ignored;
@@ -235,7 +250,7 @@ public:
         for (int i = 0; i < file_->message_type_count(); ++i) {
             const Descriptor* m = file_->message_type(i);
             o << "class " << handlerOf(m) << " final : public QVPacketOBjectBase {\n    QVPROTOCOL_HANDLER_MEMBERS("
-              << m->name() << ")\n};\n";
+              << m->name() << ")\n    static constexpr int kNestedLevels = " << nestedLevels(m, levels_) << ";\n};\n";
         }
         o << "\n}  // namespace Protocol\n}  // namespace Quorvel\n";
         return o.str();
@@ -473,7 +488,8 @@ private:
 
         o << "bool " << H << "::fromJsonValue(" << T << "& p, const JsonValue& json, int depth) {\n";
         if (fields.empty()) o << "    (void)p;\n    (void)json;\n";
-        o << "    if (depth > kMaxNestingDepth) return false;\n";
+        // As on the wire, a record is read only when what it always writes stays within the limit.
+        o << "    if (depth > kMaxNestingDepth - kNestedLevels) return false;\n";
         for (const FieldCode& c : code) o << "    " << c.fromJson << ";\n";
         o << "    return true;\n}\n";
     }
@@ -486,6 +502,7 @@ private:
 
     const FileDescriptor* file_;
     std::string* error_;
+    std::map<const Descriptor*, int> levels_;
 };
 
 bool writeFile(GeneratorContext* context, const std::string& name, const std::string& text) {

@@ -109,7 +109,8 @@ public:
     // The text in the given layout as a buffer; an unknown style writes the styled text.
     SharedBuffer toStyledString(WriteStyle style) const;
 
-    // Reads one JSON text. False on invalid text or nesting deeper than kMaxDepth; `out` is then null.
+    // Reads one JSON text. False on invalid text, nesting deeper than kMaxDepth or no memory for the
+    // tree; `out` is then null.
     static bool parse(const std::string& text, JsonValue& out);
     static constexpr int kMaxDepth = 1000;
 

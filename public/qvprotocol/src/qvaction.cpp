@@ -1,3 +1,4 @@
+#include <exception>
 #include <utility>
 
 #include "qveventtext.h"
@@ -331,11 +332,15 @@ QVAction::~QVAction() = default;
 
 bool QVAction::parse(const Translate& translate) {
     ActionObjInternal& o = *internal_;
-    o.translate = translate;
-    const ActionRow* row = findAction(o.action);
-    if (row == nullptr || !row->fill(o)) return false;
-    o.bind(row->detail, row->target);
-    return true;
+    try {
+        o.translate = translate;
+        const ActionRow* row = findAction(o.action);
+        if (row == nullptr || !row->fill(o)) return false;
+        o.bind(row->detail, row->target);
+        return true;
+    } catch (const std::exception&) {
+        return false;  // out of memory
+    }
 }
 
 std::string QVAction::getTarget() {

@@ -1,5 +1,6 @@
 #include "qvprotocol/qvevent.h"
 
+#include <exception>
 #include <utility>
 
 #include "Base/Base64.h"
@@ -1010,13 +1011,17 @@ QVEvent::~QVEvent() = default;
 
 bool QVEvent::parse(const Translate& translate, const ErrorText& errorText) {
     EventObjInternal& o = *internal_;
-    o.translate = translate;
-    o.errorText = errorText;
-    const TriggerRow* row = findRow(o.trigger);
-    if (row == nullptr) return true;
-    if (!row->fill(o)) return false;
-    o.bind(row->format);
-    return true;
+    try {
+        o.translate = translate;
+        o.errorText = errorText;
+        const TriggerRow* row = findRow(o.trigger);
+        if (row == nullptr) return true;
+        if (!row->fill(o)) return false;
+        o.bind(row->format);
+        return true;
+    } catch (const std::exception&) {
+        return false;  // out of memory
+    }
 }
 
 std::vector<QVProtoEventTrigger> QVEvent::getSupportTriggersByRoleType(QVProtoUserRoleType role, bool& all) {
@@ -1052,8 +1057,9 @@ const QVProtoEventServerDetail& QVEvent::getServerDetail() { return internal_->s
 const SharedBuffer& QVEvent::getExtendParam() { return internal_->extendParam; }
 QVProtoEventSourceType QVEvent::getSourceType() { return internal_->sourceType; }
 
-std::string QVEvent::getBase64JsonSource() {
-    const EventObjInternal& o = *internal_;
+namespace {
+
+std::string base64JsonSource(const Obj& o) {
     if (o.trigger != 400) return base64OfJson(QVPacket::serializeAsJson(o.detail.get()));
     // The notify inside an export detail is shown as its JSON text; the held detail stays as it is.
     const auto* held = o.as<QVProtoEventExportDetail>();
@@ -1065,6 +1071,16 @@ std::string QVEvent::getBase64JsonSource() {
     shown.extendParam =
         QVPacket::serializeAsJson(notify).toStyledString(Public::Base::JsonValue::WriteStyle_Styled);
     return base64OfJson(QVPacket::serializeAsJson(shown));
+}
+
+}  // namespace
+
+std::string QVEvent::getBase64JsonSource() {
+    try {
+        return base64JsonSource(*internal_);
+    } catch (const std::exception&) {
+        return "";  // out of memory
+    }
 }
 
 }  // namespace Protocol

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 
 #include <google/protobuf/io/coded_stream.h>
@@ -83,6 +84,15 @@ void logLine(Public::Base::LOG_Level level, const char* function, int line, cons
     Public::Base::printer(level, kSourceFile, function, line, format, values);
 }
 
+// A log line is never why a call fails: one that finds no memory for its text is dropped.
+template <class Write>
+void logQuietly(Write write) {
+    try {
+        write();
+    } catch (const std::exception&) {
+    }
+}
+
 std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* verb) {
     const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
     std::string text = "Can't ";
@@ -95,9 +105,11 @@ std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* ver
 }
 
 QVPROTOCOL_COLD void logHandlerNotFound(const QVPacket* packet) {
-    Public::Base::printer(Public::Base::LOG_Level_ERROR, kSourceFile, "Quorvel::Protocol::getQVPacketOBjectBase", 22,
-                          "%s %d %s ObjectFiledCallbackMap not find",
-                          {"Quorvel::Protocol::getQVPacketOBjectBase", 22, packet->typeName()});
+    logQuietly([packet] {
+        Public::Base::printer(Public::Base::LOG_Level_ERROR, kSourceFile, "Quorvel::Protocol::getQVPacketOBjectBase",
+                              22, "%s %d %s ObjectFiledCallbackMap not find",
+                              {"Quorvel::Protocol::getQVPacketOBjectBase", 22, packet->typeName()});
+    });
 }
 
 // The handler of a non-null structure's type; logged when there is none.
@@ -123,35 +135,56 @@ constexpr ParseEntry kParseFromBytesArray{"Quorvel::Protocol::QVPacket::parseFro
                                           "parseFromBytesArray failed: %s"};
 
 QVPROTOCOL_COLD bool parseFailed(const QVPacket* packet, bool log, const ParseEntry& entry) {
-    if (log) logLine(Public::Base::LOG_Level_WARN, entry.function, entry.failLine, entry.failFormat, {packet->typeName()});
+    if (log)
+        logQuietly([&] {
+            logLine(Public::Base::LOG_Level_WARN, entry.function, entry.failLine, entry.failFormat,
+                    {packet->typeName()});
+        });
     return false;
 }
 QVPROTOCOL_COLD bool parseIncomplete(const QVPacket* packet, bool log, const ParseEntry& entry) {
     if (log)
-        logLine(Public::Base::LOG_Level_WARN, entry.function, entry.checkLine, "CHECK failed: %s",
-                {missingRequiredFieldsMessage(packet, "Parse")});
+        logQuietly([&] {
+            logLine(Public::Base::LOG_Level_WARN, entry.function, entry.checkLine, "CHECK failed: %s",
+                    {missingRequiredFieldsMessage(packet, "Parse")});
+        });
     return false;
 }
 
-// Runs the handler's parse over a coded stream; logs as the entry point's lines say.
+// Runs the handler's parse over a coded stream; logs as the entry point's lines say. Running out
+// of memory fails the parse like bad input (the structure keeps what was read).
 QVPROTOCOL_ALWAYS_INLINE bool parseWithHandler(QVPacket* packet, google::protobuf::io::CodedInputStream& input,
                                                bool log, const ParseEntry& entry) {
-    const QVPacketOBjectBase* handler = findHandler(packet);
-    const ParseStatus status = handler != nullptr ? handler->parseStatus(*packet, &input) : ParseStatus::Corrupt;
+    ParseStatus status;
+    try {
+        const QVPacketOBjectBase* handler = findHandler(packet);
+        status = handler != nullptr ? handler->parseStatus(*packet, &input) : ParseStatus::Corrupt;
+    } catch (const std::exception&) {
+        status = ParseStatus::Corrupt;
+    }
     if (status == ParseStatus::Ok) return true;
     return status == ParseStatus::Incomplete ? parseIncomplete(packet, log, entry) : parseFailed(packet, log, entry);
 }
 
 [[noreturn]] void sizeMismatch(const char* function, int line) {
-    logLine(Public::Base::LOG_Level_WARN, function, line, "This shouldn't be called if all the sizes are equal.",
-            {});
+    logQuietly([&] {
+        logLine(Public::Base::LOG_Level_WARN, function, line, "This shouldn't be called if all the sizes are equal.",
+                {});
+    });
     Public::Base::BaseSystem::exitAndSaveDump();
     std::abort();
 }
 
-void logNotSerializable(const QVPacket* packet, const char* function, int line) {
-    logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
-            {missingRequiredFieldsMessage(packet, "Serialize")});
+QVPROTOCOL_COLD void logNotSerializable(const QVPacket* packet, const char* function, int line) {
+    logQuietly([&] {
+        logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
+                {missingRequiredFieldsMessage(packet, "Serialize")});
+    });
+}
+
+// The line of a serializer that ran out of memory: `format` names the entry point.
+QVPROTOCOL_COLD void logOutOfMemory(const QVPacket* packet, const char* function, int line, const char* format) {
+    logQuietly([&] { logLine(Public::Base::LOG_Level_WARN, function, line, format, {packet->typeName()}); });
 }
 
 // Sizes the structure once, keeping nested sizes for the write; 0 when it cannot be serialized.
@@ -284,7 +317,7 @@ bool readLengthSlow(CodedInput* input, int& length) {
     return length <= available || length <= bytesLeft(input);
 }
 
-size_t lengthDelimitedRun(CodedInput* input, uint32_t tag) {
+size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize) {
     int available;
     const uint8_t* p = bufferAt(input, available);
     const uint8_t* const end = p + available;  // the buffer stops at the enclosing record's end
@@ -296,6 +329,7 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag) {
             if (q[i] != tagBytes[i]) return false;
         return true;
     };
+    const uint8_t* const start = p;
     size_t count = 0;
     for (;;) {
         uint64_t length;
@@ -309,6 +343,9 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag) {
         if (length > static_cast<uint64_t>(end - p)) break;
         p += length;
         ++count;
+        // Past the limit, only elements that take little room beside their bytes are counted.
+        const uint64_t bytes = static_cast<uint64_t>(p - start) + tagLength;  // with the first tag
+        if (count >= limit && (count + 1) * elementSize > kRunExpansion * bytes) break;
         if (!tagAt(p)) break;
         p += tagLength;
     }
@@ -377,15 +414,11 @@ ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, Cod
 }
 
 // ---- entry points ---------------------------------------------------------------------------------
+// No exception leaves them: a call that runs out of memory fails with its result and its line.
 
 bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket* packet, bool log) {
     if (packet == nullptr) return false;
-    if (size > kMaxSize || (data == nullptr && size != 0)) {
-        if (log)
-            logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromPtr", 77,
-                    "parseFromPtr failed: %s", {packet->typeName()});
-        return false;
-    }
+    if (size > kMaxSize || (data == nullptr && size != 0)) return parseFailed(packet, log, kParseFromPtr);
     google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(data), static_cast<int>(size));
     return parseWithHandler(packet, input, log, kParseFromPtr);
 }
@@ -414,12 +447,7 @@ bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array,
     const uint64_t total = array.totalSize();
     const uint64_t available = offset >= total ? 0 : total - offset;
     if (length > available) length = available;  // a range past the array's end ends with the array
-    if (length > kMaxSize) {
-        if (log)
-            logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromBytesArray", 108,
-                    "parseFromBytesArray failed: %s", {packet->typeName()});
-        return false;
-    }
+    if (length > kMaxSize) return parseFailed(packet, log, kParseFromBytesArray);
     google::protobuf::io::ByteArrayInputStream stream(&array, offset, length);
     google::protobuf::io::CodedInputStream input(&stream);
     input.PushLimit(static_cast<int>(length));
@@ -431,36 +459,44 @@ bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array,
 }
 
 bool QVPacket::parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log) {
+    constexpr ParseEntry kEntry{"Quorvel::Protocol::QVPacket::parseFromJson", 137, 148, "parseFromJson failed: %s"};
     if (packet == nullptr) return false;
-    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
-    if (handler == nullptr || !handler->fromJson(*packet, json)) {
-        if (log)
-            logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromJson", 137,
-                    "parseFromJson failed: %s", {packet->typeName()});
-        return false;
+    bool initialized;
+    try {
+        const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
+        if (handler == nullptr || !handler->fromJson(*packet, json)) return parseFailed(packet, log, kEntry);
+        initialized = handler->isInitialized(*packet);
+    } catch (const std::exception&) {
+        return parseFailed(packet, log, kEntry);
     }
-    if (handler->isInitialized(*packet)) return true;
-    if (log)
-        logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::parseFromJson", 148, "CHECK failed: %s",
-                {missingRequiredFieldsMessage(packet, "Parse")});
-    return false;
+    return initialized || parseIncomplete(packet, log, kEntry);
 }
 
 uint64_t QVPacket::serializeBytesLen(const QVPacket* packet) {
     if (packet == nullptr) return 0;
-    SizeCache cache;
-    const QVPacketOBjectBase* handler;
-    return checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+    try {
+        SizeCache cache;
+        const QVPacketOBjectBase* handler;
+        return checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+    } catch (const std::exception&) {
+        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, "serializeBytesLen failed: %s");
+        return 0;
+    }
 }
 uint64_t QVPacket::serializeBytesLen(const QVPacket& packet) { return serializeBytesLen(&packet); }
 
 uint64_t QVPacket::serializeAsBuffer(const QVPacket* packet, void* buffer, uint64_t size) {
     if (packet == nullptr || buffer == nullptr) return 0;
-    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
-    SizeCache cache;
-    const uint64_t n = handler != nullptr
-                           ? handler->sizeAndWrite(*packet, static_cast<uint8_t*>(buffer), size, cache)
-                           : QVPacketOBjectBase::kNotInitialized;
+    uint64_t n;
+    try {
+        const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
+        SizeCache cache;  // only the sizing pass allocates: nothing is written when it fails
+        n = handler != nullptr ? handler->sizeAndWrite(*packet, static_cast<uint8_t*>(buffer), size, cache)
+                               : QVPacketOBjectBase::kNotInitialized;
+    } catch (const std::exception&) {
+        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsBuffer", 163, "serializeAsBuffer failed: %s");
+        return 0;
+    }
     if (n == QVPacketOBjectBase::kNotInitialized) {
         logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
         return 0;
@@ -474,47 +510,62 @@ uint64_t QVPacket::serializeAsBuffer(const QVPacket& packet, void* buffer, uint6
 
 Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket* packet) {
     if (packet == nullptr) return Public::Base::SharedBuffer();
-    SizeCache cache;
-    const QVPacketOBjectBase* handler;
-    const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
-    if (n == 0) return Public::Base::SharedBuffer();
-    Public::Base::SharedBuffer buffer;
-    buffer.__resize(n, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202);
-    uint8_t* start = reinterpret_cast<uint8_t*>(buffer.buf());
-    if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
-        sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBytes", 208);
-    return buffer;
+    try {
+        SizeCache cache;
+        const QVPacketOBjectBase* handler;
+        const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+        if (n == 0) return Public::Base::SharedBuffer();
+        Public::Base::SharedBuffer buffer;
+        buffer.__resize(n, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202);
+        uint8_t* start = reinterpret_cast<uint8_t*>(buffer.buf());
+        if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
+            sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBytes", 208);
+        return buffer;
+    } catch (const std::exception&) {
+        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202, "serializeAsBytes failed: %s");
+        return Public::Base::SharedBuffer();
+    }
 }
 Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket& packet) { return serializeAsBytes(&packet); }
 
 std::string QVPacket::serializeAsString(const QVPacket* packet) {
     if (packet == nullptr) return std::string();
-    SizeCache cache;
-    const QVPacketOBjectBase* handler;
-    const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeAsString", 222);
-    if (n == 0) return std::string();
-    std::string text(n, '\0');
-    uint8_t* start = reinterpret_cast<uint8_t*>(&text[0]);
-    if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
-        sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsString", 236);
-    return text;
+    try {
+        SizeCache cache;
+        const QVPacketOBjectBase* handler;
+        const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeAsString", 222);
+        if (n == 0) return std::string();
+        std::string text(n, '\0');
+        uint8_t* start = reinterpret_cast<uint8_t*>(&text[0]);
+        if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
+            sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsString", 236);
+        return text;
+    } catch (const std::exception&) {
+        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsString", 222, "serializeAsString failed: %s");
+        return std::string();
+    }
 }
 std::string QVPacket::serializeAsString(const QVPacket& packet) { return serializeAsString(&packet); }
 
 Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket* packet) {
     if (packet == nullptr) return Public::Base::JsonValue();
-    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
-    if (handler == nullptr || !handler->isInitialized(*packet)) {
-        logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251);
+    try {
+        const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
+        if (handler == nullptr || !handler->isInitialized(*packet)) {
+            logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251);
+            return Public::Base::JsonValue();
+        }
+        Public::Base::JsonValue json;
+        if (handler->toJsonInto(*packet, json) && !json.isNull()) return json;
+    } catch (const std::exception&) {
+        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251, "serializeAsJson failed: %s");
         return Public::Base::JsonValue();
     }
-    Public::Base::JsonValue json;
-    if (!handler->toJsonInto(*packet, json) || json.isNull()) {
+    logQuietly([] {
         logLine(Public::Base::LOG_Level_WARN, "Quorvel::Protocol::QVPacket::serializeAsJson", 259,
                 "This shouldn't be called if all the sizes are equal.", {});
-        return Public::Base::JsonValue();
-    }
-    return json;
+    });
+    return Public::Base::JsonValue();
 }
 Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket& packet) { return serializeAsJson(&packet); }
 

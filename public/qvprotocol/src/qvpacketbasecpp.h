@@ -439,9 +439,11 @@ inline ReadResult readBytesFieldTagged(uint32_t n, uint32_t tag, SharedBuffer& f
 }
 
 // Reads one nested record in place from the stream; the length prefix has been read and fits.
+// A record is read only when the records it always writes below itself stay within the nesting
+// limit too, so that whatever is read can be written back.
 template <class T>
 ReadResult readNestedBody(T& record, int length, CodedInput* input) {
-    if (!input->IncrementRecursionDepth()) {
+    if (!input->IncrementRecursionDepth() || input->RecursionBudget() < T::Handler::kNestedLevels) {
         // Too deep: pass over the record whole and give the level back.
         input->DecrementRecursionDepth();
         input->Skip(length);
@@ -465,15 +467,21 @@ ReadResult readMessageField(uint32_t n, uint32_t tag, T& record, CodedInput* inp
     return readNestedBody(record, length, input);
 }
 
-// Number of elements of the length-delimited field `tag` that follow one another in the stream's
-// buffer from the current position, which is just after the first one's tag. A list is sized once
-// for such a run instead of growing by doubling.
-size_t lengthDelimitedRun(CodedInput* input, uint32_t tag);
+// Records a list makes room for take at most this many times their bytes on the wire, beyond the
+// room that doubling or kRunRoom gives.
+constexpr size_t kRunExpansion = 16;
 
+// Number of elements of the length-delimited field `tag` that follow one another in the stream's
+// buffer from the current position, which is just after the first one's tag: up to `limit`, and
+// beyond it while `elementSize` bytes for each element counted stay within kRunExpansion times
+// their bytes on the wire. A list is sized once for such a run instead of growing by doubling.
+size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize);
+
+// Texts and bytes values of a run are all read, since their lengths fit: room for the whole run.
 template <class T>
 inline void reserveRun(std::vector<T>& list, uint32_t tag, CodedInput* input) {
     if (list.size() != list.capacity()) return;
-    const size_t run = lengthDelimitedRun(input, tag);
+    const size_t run = lengthDelimitedRun(input, tag, SIZE_MAX, 0);
     // A run broken by other fields still grows the list geometrically.
     list.reserve(list.size() + (run > list.size() ? run : list.size()));
 }
@@ -481,20 +489,54 @@ inline void reserveRun(std::vector<T>& list, uint32_t tag, CodedInput* input) {
 // Keeps the bytes of a list element that failed as a length-delimited unknown field of its owner.
 void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length);
 
+// Appends the record that `read` fills, unless it fails. While there is room the record is read in
+// place. Records of a run may fail, so a full list grows only once a record was read, by the
+// records of its run that the input holds (`run`): by as many as it holds already or kRunRoom
+// bytes of them, and beyond that only while they take at most kRunExpansion times their size in
+// the input. So records that fail cannot inflate a list, and room is never made for more records
+// than the input holds.
+constexpr size_t kRunRoom = 64 * 1024;
+template <class T, class Read>
+inline ReadResult appendRecord(std::vector<T>& list, size_t run, Read read) {
+    if (list.size() < list.capacity()) {
+        list.emplace_back();
+        const ReadResult r = read(list.back());
+        if (r != ReadResult::Ok) list.pop_back();
+        return r;
+    }
+    T record;
+    const ReadResult r = read(record);
+    if (r == ReadResult::Ok) {
+        list.reserve(list.size() + run);
+        list.push_back(std::move(record));
+    }
+    return r;
+}
+
+// The most records a full list grows by at once.
+template <class T>
+inline size_t growthLimit(const std::vector<T>& list) {
+    constexpr size_t room = kRunRoom / sizeof(T) > 0 ? kRunRoom / sizeof(T) : 1;
+    return list.size() > room ? list.size() : room;
+}
+
+// The run to grow a full list by, counted from the stream (0 while the list has room).
+template <class T>
+inline size_t growthRun(const std::vector<T>& list, uint32_t tag, CodedInput* input) {
+    return list.size() == list.capacity() ? lengthDelimitedRun(input, tag, growthLimit(list), sizeof(T)) : 0;
+}
+
 // An element that spans input pieces: gathered once and parsed from that copy.
 template <class T>
-ReadResult readSpanningElement(uint32_t n, std::vector<T>& list, QVPacket& owner, int length, CodedInput* input) {
+ReadResult readSpanningElement(uint32_t n, std::vector<T>& list, QVPacket& owner, int length, size_t run,
+                               CodedInput* input) {
     std::string aside;
     if (!input->ReadString(&aside, length)) return ReadResult::Corrupt;
     CodedInput sub(reinterpret_cast<const uint8_t*>(aside.data()), length);
     sub.SetRecursionLimit(input->RecursionBudget());
-    list.emplace_back();
-    const ReadResult r = readNestedBody(list.back(), length, &sub);
-    if (r == ReadResult::Ok) return r;
-    list.pop_back();
-    if (r == ReadResult::Corrupt) return r;
-    keepFailedElement(owner, n, aside.data(), length);
-    return ReadResult::NestedFailed;
+    const ReadResult r = appendRecord(list, run, [&](T& record) { return readNestedBody(record, length, &sub); });
+    if (r == ReadResult::NestedFailed) keepFailedElement(owner, n, aside.data(), length);
+    return r;
 }
 
 // Reads one list element; an element that fails is not appended, and its bytes are kept as a
@@ -503,19 +545,15 @@ template <class T>
 ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner,
                                       CodedInput* input) {
     if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
-    reserveRun(list, tag, input);
+    const size_t run = growthRun(list, tag, input);
     int length;
     if (!readLength(input, length)) return ReadResult::Corrupt;
     int available;
     const uint8_t* start = bufferAt(input, available);
-    if (available < length) return readSpanningElement(n, list, owner, length, input);
-    list.emplace_back();
-    const ReadResult r = readNestedBody(list.back(), length, input);
-    if (r == ReadResult::Ok) return r;
-    list.pop_back();
-    if (r == ReadResult::Corrupt) return r;
-    keepFailedElement(owner, n, start, length);
-    return ReadResult::NestedFailed;
+    if (available < length) return readSpanningElement(n, list, owner, length, run, input);
+    const ReadResult r = appendRecord(list, run, [&](T& record) { return readNestedBody(record, length, input); });
+    if (r == ReadResult::NestedFailed) keepFailedElement(owner, n, start, length);
+    return r;
 }
 
 template <class T>
@@ -684,17 +722,20 @@ inline bool jsonArrayToBytesVector(std::vector<SharedBuffer>& list, const JsonVa
     jsonArrayToVector(j, list, [](const JsonValue& e) { return base64JsonToBytes(e); });
     return true;
 }
+// Records grow the list as on the wire: an element that fails is not kept and takes no room.
 template <class T>
 inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, int depth) {
     if (j.type() != JsonValue::arrayValue) return true;
     const size_t n = j.size();
-    list.reserve(list.size() + n);  // the elements are there, each in a value larger than its text
     for (size_t i = 0; i < n; ++i) {
-        list.emplace_back();  // read in place; an element that fails is not kept
-        if (!T::Handler::fromJsonValue(list.back(), j[i], depth + 1)) {
-            list.pop_back();
-            return false;
-        }
+        // In the tree each element is a value of its own.
+        const size_t left = n - i;
+        const size_t limit = sizeof(T) <= kRunExpansion * sizeof(JsonValue) ? left : growthLimit(list);
+        const size_t run = limit < left ? limit : left;
+        const ReadResult r = appendRecord(list, run, [&](T& record) {
+            return T::Handler::fromJsonValue(record, j[i], depth + 1) ? ReadResult::Ok : ReadResult::NestedFailed;
+        });
+        if (r != ReadResult::Ok) return false;
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #include "qvprotocol/qvserverinfo.h"
 
+#include <exception>
+
 #include "Base/Compress.h"
 #include "Base/Host.h"
 #include "qvprotocol/qvnetwork.h"
@@ -19,22 +21,26 @@ SharedBuffer compressedForm(const QVPacket& record) {
 }
 
 // The compressed form first, then the bytes as they are; each attempt reads into a fresh record,
-// which replaces the target only when it parses.
+// which replaces the target only when it parses. Running out of memory fails the read.
 template <class Record>
 bool parseCompressedForm(const SharedBuffer& buffer, Record& target) {
     if (buffer.empty()) return false;
-    SharedBuffer plain;
-    if (Compress::decode(buffer, plain, Compress::Algorithm_Zlib)) {
-        Record read;
-        if (QVPacket::parseFromPtr(plain.empty() ? nullptr : plain.buf(), plain.size(), read, false)) {
-            target = std::move(read);
-            return true;
+    try {
+        SharedBuffer plain;
+        if (Compress::decode(buffer, plain, Compress::Algorithm_Zlib)) {
+            Record read;
+            if (QVPacket::parseFromPtr(plain.empty() ? nullptr : plain.buf(), plain.size(), read, false)) {
+                target = std::move(read);
+                return true;
+            }
         }
+        Record read;
+        if (!QVPacket::parseFromBytes(buffer, read, false)) return false;
+        target = std::move(read);
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    Record read;
-    if (!QVPacket::parseFromBytes(buffer, read, false)) return false;
-    target = std::move(read);
-    return true;
 }
 
 // The key that orders addresses by their fourth octet first (128 to 255 before 0 to 127), then the
