@@ -1,6 +1,7 @@
 // The base library stand-in's text, URL, time, compression, callable, time-segment and interface
 // operations.
 
+#include <climits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -95,6 +96,76 @@ TEST(PlatformTime, LocalTimeFollowsTheZone) {
     ScopedTimeZone tz("CET-1CEST,M3.5.0,M10.5.0/3");
     EXPECT_EQ(Time(1709636645).format("HH"), "12");
     EXPECT_EQ(Time(1719999999).format("yyyyMMdd HH"), "20240703 11");  // summer time, +2
+}
+
+TEST(PlatformTime, EdgesOfTheCalendar) {
+    // In UTC the year 2^31, the first that an int cannot hold, begins at 67767976233532800.
+    ScopedTimeZone tz("UTC0");
+    struct Case {
+        uint64_t seconds;
+        const char* text;  // empty: the time is invalid
+    } cases[] = {
+        {0, "1970-01-01 00:00:00"},
+        {18446744073709551ull, "584556019-04-03 14:25:51"},  // the largest millisecond count, in seconds
+        {67767976233532799ull, "2147483647-12-31 23:59:59"},
+        {67767976233532800ull, ""},
+        {67768036191676799ull, ""},  // the last second that the C library breaks down
+        {67768036191676800ull, ""},
+        {9223372036854775807ull, ""},
+        {9223372036854775808ull, ""},
+        {18446744073709551615ull, ""},
+    };
+    for (const Case& c : cases) {
+        const bool valid = *c.text != '\0';
+        const Time t(c.seconds);
+        EXPECT_EQ(t.valid(), valid) << c.seconds;
+        EXPECT_EQ(t.format(), c.text) << c.seconds;
+        EXPECT_EQ(t.makeTime(), valid ? c.seconds : 0u) << c.seconds;
+        Time reused(1709636645);
+        reused.breakTime(c.seconds);
+        EXPECT_EQ(reused.format(), c.text) << c.seconds;
+        reused.breakTime(1709636645);
+        EXPECT_TRUE(reused.valid());
+    }
+    EXPECT_TRUE(Time().valid());
+    Time invalid(18446744073709551615ull);
+    invalid.year = 2024;  // members set by hand do not make it valid
+    EXPECT_EQ(invalid.format("yyyy"), "");
+    EXPECT_EQ(invalid.makeTime(), 0u);
+}
+
+TEST(PlatformTime, MakeTimeAndFormatOfAnyMembers) {
+    ScopedTimeZone tz("UTC0");
+    const int kMin = INT_MIN, kMax = INT_MAX;
+    struct Case {
+        int year, month, day, hour, minute, second, millisecond;
+        uint64_t seconds;
+        const char* text;
+    } cases[] = {
+        {kMax, 12, 31, 23, 59, 59, 999, 67767976233532799ull, "2147483647/12/31 23:59:59.999"},
+        {kMax, 12, 32, 0, 0, 0, 0, 0, "2147483647/12/32 00:00:00.000"},  // carries into the year 2^31
+        {kMax, 13, 1, 0, 0, 0, 0, 0, "2147483647/13/01 00:00:00.000"},
+        {1972, -11, 1, 0, 0, 0, 0, 31536000, "1972/-11/01 00:00:00.000"},  // January 1971
+        {1970, kMin, 1, 0, 0, 0, 0, 0, "1970/-2147483648/01 00:00:00.000"},
+        {kMin, 1, 1, 0, 0, 0, 0, 0, "-2147483648/01/01 00:00:00.000"},
+        {kMin, kMin, kMin, kMin, kMin, kMin, kMin, 0,
+         "-2147483648/-2147483648/-2147483648 -2147483648:-2147483648:-2147483648.-2147483648"},
+        {kMax, kMax, kMax, kMax, kMax, kMax, kMax, 0,
+         "2147483647/2147483647/2147483647 2147483647:2147483647:2147483647.2147483647"},
+        {2024, 3, 5, 11, 4, 5, -7, 1709636645, "2024/03/05 11:04:05.-007"},
+    };
+    for (const Case& c : cases) {
+        Time t;
+        t.year = c.year;
+        t.month = c.month;
+        t.day = c.day;
+        t.hour = c.hour;
+        t.minute = c.minute;
+        t.second = c.second;
+        t.millisecond = c.millisecond;
+        EXPECT_EQ(t.makeTime(), c.seconds) << c.text;
+        EXPECT_EQ(t.format("yyyy/MM/dd HH:mm:ss.SSS"), c.text);
+    }
 }
 
 TEST(PlatformCompress, RoundTripAndRefusals) {

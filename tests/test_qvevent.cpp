@@ -399,6 +399,22 @@ TEST_F(EventTexts, AnrTimesAndErrorTexts) {
     d.stopTime = 1714555800;
     EXPECT_EQ(detailText(8000, &d), "ANR returning finished.\r\nRecording Time:2024/05/01 08:00:00~2024/05/01 09:30:00.");
 
+    // A side that the calendar cannot hold is left empty.
+    struct Range {
+        uint64_t start, stop;
+        const char* text;
+    } ranges[] = {
+        {67767976233532800ull, 1704164645, "~2024/01/02 03:04:05"},
+        {1704164645, 18446744073709551615ull, "2024/01/02 03:04:05~"},
+        {9223372036854775808ull, 67768036191676799ull, "~"},
+        {67767976233532799ull, 9223372036854775807ull, "2147483647/12/31 23:59:59~"},
+    };
+    for (const Range& r : ranges) {
+        d.startTime = r.start;
+        d.stopTime = r.stop;
+        EXPECT_EQ(detailText(8000, &d), std::string("ANR returning finished.\r\nRecording Time:") + r.text + ".");
+    }
+
     std::vector<unsigned int> codes;
     QVEvent::ErrorText err([&codes](unsigned int code) {
         codes.push_back(code);

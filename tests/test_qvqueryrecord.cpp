@@ -177,6 +177,33 @@ TEST(CameraQueryResult, AddAndRemove) {
     EXPECT_EQ(other, 10);
 }
 
+TEST(CameraQueryResult, SpansNearTheEndOfTimeEndAtOrAfterTheirStart) {
+    const uint64_t max = 18446744073709551615ull;
+    struct Case {
+        uint64_t time;
+        std::shared_ptr<RecordTimeInfo> record;
+        uint64_t stop;
+    } cases[] = {
+        {max - 10, span(0, max), max},
+        {max, span(max, max), max},
+        {max - 3000, span(0, max), max},
+        {max - 3001, span(0, max), max - 1},
+        {max - 10, nullptr, max},
+        {max - 5000, span(0, max - 4000), max - 4000},
+    };
+    for (const Case& c : cases) {
+        CameraQueryRecordExtObject object(c.time, c.record);
+        EXPECT_EQ(object.startTime(), c.time);
+        EXPECT_EQ(object.stopTime(), c.stop) << c.time;
+    }
+    CameraQueryResult result;
+    result.addTime(T(1), max - 10, span(max - 20, max));
+    const auto objects = result.getAllTimeSegment()->timeObjects();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects.front()->startTime(), max - 10);
+    EXPECT_EQ(objects.front()->stopTime(), max);
+}
+
 TEST(CameraQueryResult, ListenersMayCallBack) {
     CameraQueryResult result;
     int depth = 0;

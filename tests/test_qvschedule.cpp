@@ -109,6 +109,10 @@ TEST(Schedule, NeedRunAtMinuteBoundaries) {
     QVDefault::defualtFullSchedule(full);
     for (uint32_t day = 0; day <= 7; ++day)
         EXPECT_EQ(QVDefault::checkDayScheduleNeedRun(full, day, 12, 0), day < 7) << day;
+    // A time that the calendar cannot hold runs nothing.
+    EXPECT_TRUE(QVDefault::checkScheduleNeedRun(full, Public::Base::Time()));
+    for (uint64_t seconds : {9223372036854775807ull, 9223372036854775808ull, 18446744073709551615ull})
+        EXPECT_FALSE(QVDefault::checkScheduleNeedRun(full, Public::Base::Time(seconds))) << seconds;
 }
 
 TEST(Schedule, DefaultsAndDeviceTypes) {

@@ -47,6 +47,31 @@ TEST(TimeDayFlag, DaylightSavingChange) {
     for (const Case& c : cases) EXPECT_EQ(TimeDayFlag::GetDayFlags(c.start, c.end), c.keys) << c.start;
 }
 
+TEST(TimeDayFlag, PastTheCalendar) {
+    // In UTC the year 2^31, the first that an int cannot hold, begins at 67767976233532800.
+    ScopedTimeZone tz("UTC0");
+    const uint64_t first = 67767976233532800ull;
+    const uint64_t lastDay = first - 86400;  // 2147483647-12-31 00:00:00
+    const uint64_t max = 18446744073709551615ull;
+    EXPECT_EQ(TimeDayFlag::GetDayFlag(first - 1), "21474836471231");
+    const uint64_t past[] = {first, first + 86400, 67768036191676800ull, 9223372036854775807ull,
+                             9223372036854775808ull, max};
+    for (uint64_t seconds : past) EXPECT_EQ(TimeDayFlag::GetDayFlag(seconds), "") << seconds;
+    struct Case {
+        uint64_t start, end;
+        Keys keys;
+    } cases[] = {
+        {lastDay - 86400, first - 1, {"21474836471230", "21474836471231"}},
+        {lastDay, first, {}},  // the end has no day key
+        {first, first + 86400, {}},
+        {first - 1, max, {}},
+        {max, first - 1, {}},  // the start has no day key
+        {max, max, {}},
+        {0, max, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TimeDayFlag::GetDayFlags(c.start, c.end), c.keys) << c.start << " " << c.end;
+}
+
 TEST(TimeZoneMapping, Table) {
     struct Case {
         int display, code;

@@ -1,8 +1,11 @@
 #include "Base/Time.h"
 
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <limits>
 
 namespace Public {
 namespace Base {
@@ -22,21 +25,29 @@ constexpr Token kTokens[] = {
 };
 
 void appendPadded(std::string& out, int value, int width) {
-    std::string digits = std::to_string(value < 0 ? -value : value);
+    const long long wide = value;  // INT_MIN has no int magnitude
+    std::string digits = std::to_string(wide < 0 ? -wide : wide);
     if (value < 0) out += '-';
     if (static_cast<int>(digits.size()) < width) out.append(width - digits.size(), '0');
     out += digits;
 }
+
+// Whether the year of a broken-down time fits an int.
+bool yearFits(const struct tm& tm) { return tm.tm_year <= INT_MAX - 1900; }
 
 }  // namespace
 
 Time::Time(uint64_t seconds) { breakTime(seconds); }
 
 void Time::breakTime(uint64_t seconds) {
+    *this = Time();
+    valid_ = false;
+    if (seconds > static_cast<uint64_t>(std::numeric_limits<time_t>::max())) return;
     const time_t t = static_cast<time_t>(seconds);
     struct tm tm;
     std::memset(&tm, 0, sizeof tm);
-    if (localtime_r(&t, &tm) == nullptr) return;
+    if (localtime_r(&t, &tm) == nullptr || !yearFits(tm)) return;
+    valid_ = true;
     year = tm.tm_year + 1900;
     month = tm.tm_mon + 1;
     day = tm.tm_mday;
@@ -48,21 +59,28 @@ void Time::breakTime(uint64_t seconds) {
 }
 
 uint64_t Time::makeTime() const {
+    if (!valid_) return 0;
+    // Whole years of the month carry into the year, in 64 bits, so that neither overflows.
+    const int64_t months = static_cast<int64_t>(month) - 1;
+    const int64_t carry = months >= 0 ? months / 12 : -((-months + 11) / 12);
+    const int64_t tmYear = static_cast<int64_t>(year) + carry - 1900;
+    if (tmYear < INT_MIN || tmYear > INT_MAX) return 0;
     struct tm tm;
     std::memset(&tm, 0, sizeof tm);
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
+    tm.tm_year = static_cast<int>(tmYear);
+    tm.tm_mon = static_cast<int>(months - carry * 12);
     tm.tm_mday = day;
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
     tm.tm_isdst = -1;
     const time_t t = mktime(&tm);
-    return t < 0 ? 0 : static_cast<uint64_t>(t);
+    return t < 0 || !yearFits(tm) ? 0 : static_cast<uint64_t>(t);
 }
 
 std::string Time::format(const std::string& pattern) const {
     std::string out;
+    if (!valid_) return out;
     for (size_t i = 0; i < pattern.size();) {
         bool matched = false;
         for (const Token& token : kTokens) {

@@ -14,7 +14,7 @@
 struct CameraQueryResultInternal;
 
 // The time object of one found time point: from the point, at most 3,000 ms, never past the end of
-// its recording.
+// its recording; near 2^64 ms the end saturates at the largest value.
 class QVPROTOCOL_API CameraQueryRecordExtObject : public Public::Base::ITimeObject {
 public:
     static constexpr uint64_t kSpan = 3000;

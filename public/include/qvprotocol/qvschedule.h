@@ -53,7 +53,8 @@ struct QVPROTOCOL_API QVDefault {
     QVDefault& operator=(const QVDefault&) { return *this; }
     QVDefault& operator=(QVDefault&&) noexcept { return *this; }
 
-    // Whether the schedule is active in the minute of `time` (its day of the week, hour and minute).
+    // Whether the schedule is active in the minute of `time` (its day of the week, hour and minute);
+    // false for an invalid time.
     static bool checkScheduleNeedRun(const Quorvel::Protocol::QVProtoSchedule& schedule,
                                      const Public::Base::Time& time);
     // Day 0 reads week7, days 1 to 6 week1 to week6; other days and minutes past the bitmap are inactive.

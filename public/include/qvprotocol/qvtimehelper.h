@@ -13,9 +13,11 @@ struct QVPROTOCOL_API TimeDayFlag {
     TimeDayFlag& operator=(const TimeDayFlag&) { return *this; }
     TimeDayFlag& operator=(TimeDayFlag&&) noexcept { return *this; }
 
+    // Empty for a time that the calendar cannot hold (see Public::Base::Time).
     static std::string GetDayFlag(uint64_t seconds);
     static uint64_t GetDayNum(const std::string& dayKey);
-    // The keys of every calendar day from the start's day to the end's day, both included.
+    // The keys of every calendar day from the start's day to the end's day, both included; empty
+    // when the start or the end has no day key.
     static std::set<std::string> GetDayFlags(uint64_t startSeconds, uint64_t endSeconds);
 };
 

@@ -1,6 +1,7 @@
 #include "qvprotocol/qvcameraqueryresult.h"
 
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "Base/SafeSharedPtr.h"
@@ -9,7 +10,8 @@ using Public::Base::TimeSegment;
 using Quorvel::Protocol::QVProtoRecordType;
 
 uint64_t CameraQueryRecordExtObject::stopTime() {
-    const uint64_t end = time_ + kSpan;
+    const uint64_t max = std::numeric_limits<uint64_t>::max();
+    const uint64_t end = time_ > max - kSpan ? max : time_ + kSpan;  // saturates near 2^64
     return record_ != nullptr ? std::min(record_->stopTime, end) : end;
 }
 

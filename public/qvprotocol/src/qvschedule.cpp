@@ -59,6 +59,7 @@ void ScheduleStruct::getStatus(bool& empty, bool& full) const {
 void ScheduleStruct::setFull() { bytes_.fill(0xFF); }
 
 bool QVDefault::checkScheduleNeedRun(const QVProtoSchedule& schedule, const Public::Base::Time& time) {
+    if (!time.valid()) return false;
     return checkDayScheduleNeedRun(schedule, static_cast<uint32_t>(time.wday), static_cast<uint32_t>(time.hour),
                                    static_cast<uint32_t>(time.minute));
 }

@@ -27,9 +27,11 @@ uint64_t TimeDayFlag::GetDayNum(const std::string& dayKey) { return Public::Base
 
 std::set<std::string> TimeDayFlag::GetDayFlags(uint64_t startSeconds, uint64_t endSeconds) {
     std::set<std::string> keys;
-    const uint64_t endNum = GetDayNum(GetDayFlag(endSeconds));
+    const std::string endKey = GetDayFlag(endSeconds);
     Public::Base::Time day(startSeconds);
     std::string key = day.format("yyyyMMdd");
+    if (key.empty() || endKey.empty()) return keys;
+    const uint64_t endNum = GetDayNum(endKey);
     uint64_t num = GetDayNum(key);
     // Steps by calendar day (noon of the next day), so days of 23 or 25 hours are met once each.
     while (num <= endNum && keys.size() < kMaxDays) {
