@@ -1,5 +1,10 @@
 #!/usr/bin/env bash
-# Installs what the build needs on Debian (run as root or through sudo).
+# Installs the Debian packages the build needs (run as root or through sudo).
+#
+#   install-deps.sh          the library, its tests and the example (the quick start)
+#   install-deps.sh --bench  also the benchmark (Google Benchmark)
+#   install-deps.sh --fuzz   also the fuzzers and the sanitizer tree (clang)
+#   install-deps.sh --all    everything (CI)
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
@@ -7,9 +12,17 @@ packages=(
   rapidjson-dev                                    # JSON text reading and writing of the base layer
   zlib1g-dev                                       # compression of the base layer
   libgtest-dev                                     # tests
-  libbenchmark-dev                                 # benchmarks
-  clang libclang-rt-14-dev                         # fuzzers and sanitizer runs
 )
+bench=(libbenchmark-dev)
+fuzz=(clang libclang-rt-14-dev)
+for option in "$@"; do
+  case "$option" in
+    --bench) packages+=("${bench[@]}") ;;
+    --fuzz) packages+=("${fuzz[@]}") ;;
+    --all) packages+=("${bench[@]}" "${fuzz[@]}") ;;
+    *) echo "usage: $0 [--bench] [--fuzz] [--all]" >&2; exit 2 ;;
+  esac
+done
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

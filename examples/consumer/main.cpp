@@ -2,7 +2,8 @@
 #include <cstdio>
 #include <string>
 
-#include "qvprotocol/qvprotocol.h"
+#include "qvprotocol/qvprotocolversion.h"
+#include "qvprotocol/qvprotopublic.pb.h"
 
 using namespace Quorvel::Protocol;
 
