@@ -131,6 +131,14 @@ void hostileSeeds() {
         for (int level = 0; level < 10000; ++level) groups += tag(7, 3);
         wireSeed(index, groups, false);
     }
+    // Complete announcements holding each other 150 deep: those too deep for what they write
+    // below themselves are kept whole as unknown fields.
+    if (lookup("QVProtoVMSSystemNotify_v2", index)) {
+        const std::string level = std::string("\x0A\x00\x12\x03\x0A\x01\x73", 7);
+        std::string chain = level;
+        for (int depth = 0; depth < 150; ++depth) chain = level + delimited(5, chain);
+        wireSeed(index, chain, false);
+    }
     // Bytes fields from empty to 1 MiB.
     for (const char* name : {"QVProtoSnapResponse", "QVProtoLprUploadInfos"}) {
         if (!lookup(name, index)) continue;

@@ -10,7 +10,10 @@
 
 #include "allocationceiling.h"
 #include "qvpacketbasecpp.h"
+#include "Base/Compress.h"
+#include "qvprotocol/qvevent.h"
 #include "qvprotocol/qvprotocol.h"
+#include "qvprotocol/qvserverinfo.h"
 #include "qvprotocol/qvprotoclient.pb.h"
 #include "qvprotocol/qvprotostorage.pb.h"
 #include "qvprotocol/qvprotosystem.pb.h"
@@ -468,4 +471,27 @@ TEST(BoundsMemory, OutOfMemoryFailsTheCall) {
         EXPECT_TRUE(QVPacket::serializeAsJson(many).isNull());
         EXPECT_EQ(lastLine(), "serializeAsJson failed: QVProtoEmailSendRequest");
     }
+}
+
+// The helpers that decode bytes from a peer fail the same way.
+TEST(BoundsMemory, OutOfMemoryFailsTheHelpers) {
+    LogCapture quiet;
+    // A people-count detail with a million counter records.
+    std::string counters;
+    for (int i = 0; i < 1000000; ++i) counters += hexBytes("12 00");
+    // A server announcement listing 100,000 other servers of about 1 KB each.
+    std::string servers = hexBytes("0A 00 12 03 0A 01 73");
+    for (int i = 0; i < 100000; ++i) servers += hexBytes("2A 07 0A 00 12 03 0A 01 73");
+    SharedBuffer compressed;
+    ASSERT_TRUE(Public::Base::Compress::encode(SharedBuffer(servers), compressed, Public::Base::Compress::Algorithm_Zlib));
+    AllocationCeiling ceiling(8 * kMiB);
+
+    QVEvent event(QVProtoEventTrigger_PeopleCounting, SharedBuffer(counters));
+    EXPECT_FALSE(event.parse([](const std::string& t) { return t; }, [](unsigned int) { return std::string(); }));
+    EXPECT_EQ(createEventDetail(QVProtoEventTrigger_PeopleCounting, nullptr, SharedBuffer(counters)), nullptr);
+
+    QVServerInfo info;
+    EXPECT_FALSE(info.parseBuffer(SharedBuffer(servers)));
+    EXPECT_FALSE(info.parseBuffer(compressed));
+    EXPECT_GT(AllocationCeiling::refused(), 0u);
 }

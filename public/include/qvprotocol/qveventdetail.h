@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 
 #include "Base/SharedBuffer.h"
@@ -16,19 +17,23 @@ namespace Protocol {
 constexpr uint64_t kMaxDetailBytes = (uint64_t(1) << 31) - 1;
 
 // A record of type R copied from `record` when it is an R, or decoded from `bytes` when `record` is
-// null; empty when neither gives a complete record. A record of another type is not replaced by the
-// bytes.
+// null; empty when neither gives a complete record, or when there is no memory for it. A record of
+// another type is not replaced by the bytes.
 template <typename R>
 std::shared_ptr<R> makeDetail(const QVPacket* record, const Public::Base::SharedBuffer& bytes) {
-    if (record != nullptr) {
-        const R* typed = dynamic_cast<const R*>(record);
-        return typed != nullptr ? std::make_shared<R>(*typed) : std::shared_ptr<R>();
+    try {
+        if (record != nullptr) {
+            const R* typed = dynamic_cast<const R*>(record);
+            return typed != nullptr ? std::make_shared<R>(*typed) : std::shared_ptr<R>();
+        }
+        if (bytes.size() > kMaxDetailBytes) return std::shared_ptr<R>();
+        R decoded;
+        if (!QVPacket::parseFromPtr(bytes.empty() ? nullptr : bytes.buf(), bytes.size(), decoded, false))
+            return std::shared_ptr<R>();
+        return std::make_shared<R>(std::move(decoded));
+    } catch (const std::exception&) {
+        return std::shared_ptr<R>();  // no room for the record
     }
-    if (bytes.size() > kMaxDetailBytes) return std::shared_ptr<R>();
-    R decoded;
-    if (!QVPacket::parseFromPtr(bytes.empty() ? nullptr : bytes.buf(), bytes.size(), decoded, false))
-        return std::shared_ptr<R>();
-    return std::make_shared<R>(std::move(decoded));
 }
 
 // The held detail as an R, sharing its ownership; empty when it is empty or of another type.
