@@ -22,7 +22,7 @@ install(EXPORT qvprotocolTargets NAMESPACE qvprotocol:: DESTINATION ${QV_CMAKE_D
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/qvprotocolConfig.cmake.in
   ${QV_PACKAGE_STAGE}/qvprotocolConfig.cmake INSTALL_DESTINATION ${QV_CMAKE_DIR})
 # The major version is the SONAME's: it changes with every change to the layout of an existing
-# structure or class, so a program built on 1.x runs with any later 1.y.
+# structure or class, so a program built on N.x runs with any later N.y.
 write_basic_package_version_file(${QV_PACKAGE_STAGE}/qvprotocolConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${QV_PACKAGE_STAGE}/qvprotocolConfig.cmake
