@@ -296,7 +296,7 @@ Qv::QVProtoPtzTrackPointInfo makeTrackPoint() {
     return m;
 }
 
-// The worst case for memory: many empty records, two wire bytes each.
+// Many tiny elements: empty records of four wire bytes each (tag, length and an empty text).
 Qv::QVProtoUserDeviceGroupInfos_v1 makeEmptyGroups(size_t count) {
     Qv::QVProtoUserDeviceGroupInfos_v1 m;
     m.infos.resize(count);
@@ -585,7 +585,7 @@ void registerJsonKeys() {
 }
 
 // EmptyGroups/FromCompactJson/<side>: both sides read the same text of 65,536 empty records,
-// `{"infos":[{},{},...]}`, the worst case of JSON input for memory.
+// `{"infos":[{},{},...]}`: many tiny elements in JSON.
 void registerCompactJson() {
     auto text = std::make_shared<std::string>("{\"infos\":[");
     for (int i = 0; i < 65536; ++i) *text += i == 0 ? "{}" : ",{}";
