@@ -78,6 +78,18 @@ inline Quorvel::Protocol::QVProtoCameraId cam(uint64_t device, uint32_t channel)
 // ---------------------------------------------------------------------------------------------
 // JSON.
 
+// `inner` wrapped `levels` times as the only element of a member "otherServers" (announcements of
+// servers holding one another).
+inline Public::Base::JsonValue inOtherServers(Public::Base::JsonValue inner, int levels) {
+    for (int i = 0; i < levels; ++i) {
+        Public::Base::JsonValue parent(Public::Base::JsonValue::objectValue);
+        parent["otherServers"] = Public::Base::JsonValue(Public::Base::JsonValue::arrayValue);
+        parent["otherServers"].append(std::move(inner));
+        inner = std::move(parent);
+    }
+    return inner;
+}
+
 inline std::vector<std::string> keysOf(const Public::Base::JsonValue& json) {
     auto names = json.memberNames();
     return std::vector<std::string>(names.begin(), names.end());

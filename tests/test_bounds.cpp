@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "allocationceiling.h"
+#include "messagetest.h"
 #include "qvpacketbasecpp.h"
 #include "Base/Compress.h"
 #include "qvprotocol/qvevent.h"
@@ -397,13 +398,7 @@ TEST(BoundsMemory, FailingElementsTakeNoRoomInTheList) {
     EXPECT_EQ(ids.ids.capacity(), 100000u);
 
     // From JSON: an element that fails ends the read, and the list was not sized for the rest.
-    JsonValue deep(JsonValue::objectValue);
-    for (int i = 0; i < 200; ++i) {
-        JsonValue parent(JsonValue::objectValue);
-        parent["otherServers"] = JsonValue(JsonValue::arrayValue);
-        parent["otherServers"].append(std::move(deep));
-        deep = std::move(parent);
-    }
+    JsonValue deep = inOtherServers(JsonValue(JsonValue::objectValue), 200);
     JsonValue json(JsonValue::objectValue);
     json["otherServers"] = JsonValue(JsonValue::arrayValue);
     json["otherServers"].append(std::move(deep));

@@ -524,13 +524,7 @@ TEST(QVProtoSystemNesting, HostileNestingEndsCleanly) {
     deepest(wire, levels);
     EXPECT_EQ(levels, 98);  // the announcement at depth 99 has no room for its machine record
 
-    JsonValue json(JsonValue::objectValue);
-    for (int i = 0; i < 2000; ++i) {
-        JsonValue parent(JsonValue::objectValue);
-        parent["otherServers"] = JsonValue(JsonValue::arrayValue);
-        parent["otherServers"].append(std::move(json));
-        json = std::move(parent);
-    }
+    const JsonValue json = inOtherServers(JsonValue(JsonValue::objectValue), 2000);
     QVProtoVMSSystemNotify_v2 fromJson;
     EXPECT_FALSE(QVPacket::parseFromJson(json, &fromJson, false));
 }

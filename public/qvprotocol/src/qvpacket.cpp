@@ -342,10 +342,11 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t 
         }
         if (length > static_cast<uint64_t>(end - p)) break;
         p += length;
-        ++count;
-        // Past the limit, only elements that take little room beside their bytes are counted.
-        const uint64_t bytes = static_cast<uint64_t>(p - start) + tagLength;  // with the first tag
-        if (count >= limit && (count + 1) * elementSize > kRunExpansion * bytes) break;
+        // Past the limit, only elements that take little room beside their bytes (with the first
+        // tag) are counted.
+        if (++count >= limit &&
+            (count + 1) * elementSize > kRunExpansion * (static_cast<uint64_t>(p - start) + tagLength))
+            break;
         if (!tagAt(p)) break;
         p += tagLength;
     }
@@ -508,42 +509,61 @@ uint64_t QVPacket::serializeAsBuffer(const QVPacket& packet, void* buffer, uint6
     return serializeAsBuffer(&packet, buffer, size);
 }
 
-Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket* packet) {
-    if (packet == nullptr) return Public::Base::SharedBuffer();
+namespace {
+
+// The log lines of a serializer that allocates its result.
+struct AllocatingEntry {
+    const char* function;
+    const char* checkFunction;  // the missing-fields line names this entry point
+    int checkLine;
+    int mismatchLine;
+    int memoryLine;
+    const char* memoryFormat;
+};
+constexpr AllocatingEntry kSerializeAsBytes{"Quorvel::Protocol::QVPacket::serializeAsBytes",
+                                            "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, 208, 202,
+                                            "serializeAsBytes failed: %s"};
+constexpr AllocatingEntry kSerializeAsString{"Quorvel::Protocol::QVPacket::serializeAsString",
+                                             "Quorvel::Protocol::QVPacket::serializeAsString", 222, 236, 222,
+                                             "serializeAsString failed: %s"};
+
+// Sizes the structure, lets `allocate` make a result of that many bytes and writes into it; an
+// empty result when the structure cannot be serialized or there is no memory for it.
+template <class Result, class Allocate>
+Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, Allocate allocate) {
+    if (packet == nullptr) return Result();
     try {
         SizeCache cache;
         const QVPacketOBjectBase* handler;
-        const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
-        if (n == 0) return Public::Base::SharedBuffer();
-        Public::Base::SharedBuffer buffer;
-        buffer.__resize(n, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202);
-        uint8_t* start = reinterpret_cast<uint8_t*>(buffer.buf());
+        const uint64_t n = checkedSize(packet, cache, handler, entry.checkFunction, entry.checkLine);
+        if (n == 0) return Result();
+        Result result;
+        uint8_t* start = allocate(result, n);
         if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
-            sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBytes", 208);
-        return buffer;
+            sizeMismatch(entry.function, entry.mismatchLine);
+        return result;
     } catch (const std::exception&) {
-        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202, "serializeAsBytes failed: %s");
-        return Public::Base::SharedBuffer();
+        logOutOfMemory(packet, entry.function, entry.memoryLine, entry.memoryFormat);
+        return Result();
     }
+}
+
+}  // namespace
+
+Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket* packet) {
+    return serializeAllocated<Public::Base::SharedBuffer>(
+        packet, kSerializeAsBytes, [](Public::Base::SharedBuffer& buffer, uint64_t n) {
+            buffer.__resize(n, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202);
+            return reinterpret_cast<uint8_t*>(buffer.buf());
+        });
 }
 Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket& packet) { return serializeAsBytes(&packet); }
 
 std::string QVPacket::serializeAsString(const QVPacket* packet) {
-    if (packet == nullptr) return std::string();
-    try {
-        SizeCache cache;
-        const QVPacketOBjectBase* handler;
-        const uint64_t n = checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeAsString", 222);
-        if (n == 0) return std::string();
-        std::string text(n, '\0');
-        uint8_t* start = reinterpret_cast<uint8_t*>(&text[0]);
-        if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
-            sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsString", 236);
-        return text;
-    } catch (const std::exception&) {
-        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsString", 222, "serializeAsString failed: %s");
-        return std::string();
-    }
+    return serializeAllocated<std::string>(packet, kSerializeAsString, [](std::string& text, uint64_t n) {
+        text.assign(n, '\0');
+        return reinterpret_cast<uint8_t*>(&text[0]);
+    });
 }
 std::string QVPacket::serializeAsString(const QVPacket& packet) { return serializeAsString(&packet); }
 
