@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <google/protobuf/io/zero_copy_stream.h>
 #include <google/protobuf/util/json_util.h>
 
 #include <atomic>
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Base/SharedBufferArray.h"
 #include "qvprotocol/qvprotocol.h"
 #include "qvprotocameraptz.pb.h"
 #include "qvprotoclient.pb.h"
@@ -645,6 +647,107 @@ void registerEmptyServers() {
     });
 }
 
+// Stock's reading of a message that arrives in pieces: the pieces as one zero-copy stream.
+class PiecesStream : public google::protobuf::io::ZeroCopyInputStream {
+public:
+    explicit PiecesStream(const std::vector<std::string>& pieces) : pieces_(pieces) {}
+    bool Next(const void** data, int* size) override {
+        if (backed_ > 0) {
+            const std::string& piece = pieces_[index_ - 1];
+            *data = piece.data() + piece.size() - backed_;
+            *size = backed_;
+            backed_ = 0;
+        } else {
+            if (index_ == pieces_.size()) return false;
+            const std::string& piece = pieces_[index_++];
+            *data = piece.data();
+            *size = static_cast<int>(piece.size());
+        }
+        count_ += *size;
+        return true;
+    }
+    void BackUp(int count) override {
+        backed_ = count;
+        count_ -= count;
+    }
+    bool Skip(int count) override {
+        const void* data;
+        int size;
+        while (count > 0 && Next(&data, &size)) {
+            if (size > count) BackUp(size - count);
+            count -= size < count ? size : count;
+        }
+        return count == 0;
+    }
+    int64_t ByteCount() const override { return count_; }
+
+private:
+    const std::vector<std::string>& pieces_;
+    size_t index_ = 0;
+    int backed_ = 0;
+    int64_t count_ = 0;
+};
+
+// Ids<count>/<Parse|ParsePieces|ParseInterleaved|ParseFailing>/<side>: lists of small camera ids,
+// `0A 04 08 01 10 02`, read from one buffer, from 1,460-byte pieces (a buffer array; stock reads the
+// same pieces through a zero-copy stream), and each followed by an unknown varint `18 00`; and, ours
+// only, ids without their fields that each hold an unknown varint (`0A 02 18 00`: every one fails
+// and is kept, stock checks no nested required field while it reads). At 65,536 and 524,288 ids
+// the cost per byte is the same when the work is linear in the input; every block stays within
+// glibc's largest mmap threshold (32 MB), so both sides reuse their memory from one parse to the
+// next.
+void registerIdLists() {
+    const auto repeat = [](const std::string& element, size_t count) {
+        auto bytes = std::make_shared<std::string>();
+        bytes->reserve(element.size() * count);
+        for (size_t i = 0; i < count; ++i) *bytes += element;
+        return bytes;
+    };
+    const std::string id("\x0A\x04\x08\x01\x10\x02", 6);
+    const std::string unknown("\x18\x00", 2);
+    for (size_t count : {size_t(1) << 16, size_t(1) << 19}) {
+        const std::string name = count == (size_t(1) << 16) ? "Ids64Ki" : "Ids512Ki";
+        const auto add = [&name](const char* op, const char* side, size_t bytes, auto body) {
+            registered.push_back(name + "/" + op + "/" + side);
+            registerTimed(registered.back(), bytes, body);
+        };
+        const auto addBuffer = [&add](const char* op, std::shared_ptr<std::string> wire, bool stock) {
+            add(op, "ours", wire->size(), [wire] {
+                Qv::QVProtoCameraIds fresh;
+                benchmark::DoNotOptimize(QVPacket::parseFromPtr(wire->data(), wire->size(), fresh, false));
+                benchmark::ClobberMemory();
+            });
+            if (!stock) return;
+            add(op, "stock", wire->size(), [wire] {
+                Stock::QVProtoCameraIds fresh;
+                benchmark::DoNotOptimize(fresh.ParseFromArray(wire->data(), static_cast<int>(wire->size())));
+                benchmark::ClobberMemory();
+            });
+        };
+        const auto wire = repeat(id, count);
+        addBuffer("Parse", wire, true);
+        auto array = std::make_shared<Public::Base::SharedBufferArray>();
+        auto pieces = std::make_shared<std::vector<std::string>>();
+        for (size_t at = 0; at < wire->size(); at += 1460) {
+            pieces->push_back(wire->substr(at, 1460));
+            array->push_back(SharedBuffer(pieces->back()));
+        }
+        add("ParsePieces", "ours", wire->size(), [array] {
+            Qv::QVProtoCameraIds fresh;
+            benchmark::DoNotOptimize(QVPacket::parseFromBytesArray(*array, 0, array->totalSize(), fresh, false));
+            benchmark::ClobberMemory();
+        });
+        add("ParsePieces", "stock", wire->size(), [pieces] {
+            Stock::QVProtoCameraIds fresh;
+            PiecesStream stream(*pieces);
+            benchmark::DoNotOptimize(fresh.ParseFromZeroCopyStream(&stream));
+            benchmark::ClobberMemory();
+        });
+        addBuffer("ParseInterleaved", repeat(id + unknown, count), true);
+        addBuffer("ParseFailing", repeat(std::string("\x0A\x02", 2) + unknown, count), false);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -676,6 +779,7 @@ int main(int argc, char** argv) {
     for (auto& c : corpus) c->registerAll();
     registerCompactJson();
     registerEmptyServers();
+    registerIdLists();
     registerJsonKeys();
 
     benchmark::Initialize(&argc, argv);

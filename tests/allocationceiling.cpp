@@ -1,5 +1,6 @@
 // Replaces the global operator new and delete of the test program with malloc and free, so that an
-// allocation ceiling can be set; without one they behave as the standard ones.
+// allocation ceiling can be set and allocations counted; without a ceiling they behave as the
+// standard ones.
 
 #include "allocationceiling.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 std::atomic<size_t> ceiling{0};  // 0: no ceiling
 std::atomic<size_t> refusedCount{0};
+std::atomic<size_t> allocatedBytes{0};
 
 void* allocate(size_t n) {
     const size_t limit = ceiling.load(std::memory_order_relaxed);
@@ -20,6 +22,7 @@ void* allocate(size_t n) {
     }
     void* p = std::malloc(n == 0 ? 1 : n);
     if (p == nullptr) throw std::bad_alloc();
+    allocatedBytes.fetch_add(n, std::memory_order_relaxed);
     return p;
 }
 
@@ -39,6 +42,9 @@ AllocationCeiling::AllocationCeiling(size_t bytes) {
 }
 AllocationCeiling::~AllocationCeiling() { ceiling.store(0); }
 size_t AllocationCeiling::refused() { return refusedCount.load(); }
+
+AllocationTally::AllocationTally() : start_(allocatedBytes.load()) {}
+size_t AllocationTally::bytes() const { return allocatedBytes.load() - start_; }
 
 void* operator new(size_t n) { return allocate(n); }
 void* operator new[](size_t n) { return allocate(n); }

@@ -352,6 +352,76 @@ TEST(BoundsMemory, ListsReadInOneRunAreSizedOnceAndBrokenRunsReadWhole) {
     EXPECT_FALSE(QVPacket::parseFromString(repeat(hexBytes("12 01 61"), 10) + hexBytes("12 02 61"), cut, false));
 }
 
+namespace {
+
+// The bytes that one parse of `count` copies of `element` allocates, read from pieces of `piece`
+// bytes (0: one buffer).
+template <class T>
+size_t parseAllocation(const std::string& element, size_t count, size_t piece) {
+    std::string input;
+    for (size_t i = 0; i < count; ++i) input += element;
+    SharedBufferArray array;
+    for (size_t at = 0; piece != 0 && at < input.size(); at += piece) array.push_back(SharedBuffer(input.substr(at, piece)));
+    T record;
+    const AllocationTally tally;
+    const bool ok = piece == 0 ? QVPacket::parseFromString(input, record, false)
+                               : QVPacket::parseFromBytesArray(array, 0, input.size(), record, false);
+    const size_t bytes = tally.bytes();
+    EXPECT_TRUE(ok) << toHex(element) << " in pieces of " << piece;
+    return bytes;
+}
+
+template <class T>
+std::function<size_t(size_t)> wireShape(const char* element, size_t piece) {
+    return [bytes = hexBytes(element), piece](size_t count) { return parseAllocation<T>(bytes, count, piece); };
+}
+
+}  // namespace
+
+// However a list's elements arrive (in pieces of any size, each followed by another field, between
+// elements that fail, beside other lists), one parse allocates in proportion to its input: four
+// times the elements take about four times the bytes, never the sixteen of a list that grows by a
+// constant step.
+TEST(BoundsMemory, ListsGrowInProportionToTheInputInEveryArrangement) {
+    struct Shape {
+        const char* what;
+        std::function<size_t(size_t)> allocated;  // by a parse of that many elements
+        size_t count;
+    };
+    const char* ids = "0A 04 08 01 10 02";
+    const Shape shapes[] = {
+        {"camera ids in pieces of one byte", wireShape<QVProtoCameraIds>(ids, 1), 4096},
+        {"camera ids in pieces of 64 bytes", wireShape<QVProtoCameraIds>(ids, 64), 4096},
+        {"camera ids in pieces of 1,460 bytes", wireShape<QVProtoCameraIds>(ids, 1460), 4096},
+        {"camera ids each followed by an unknown varint", wireShape<QVProtoCameraIds>("0A 04 08 01 10 02 18 00", 0), 4096},
+        {"the same in pieces of 1,460 bytes", wireShape<QVProtoCameraIds>("0A 04 08 01 10 02 18 00", 1460), 4096},
+        {"camera ids and ids that fail alternating", wireShape<QVProtoCameraIds>("0A 04 08 01 10 02 0A 00", 0), 4096},
+        {"the same in pieces of 1,460 bytes", wireShape<QVProtoCameraIds>("0A 04 08 01 10 02 0A 00", 1460), 4096},
+        {"empty 1 KB server records each followed by a text",
+         wireShape<QVProtoClientLoginSystemInfo>("3A 00 0A 00", 0), 1024},
+        {"empty records in pieces of 4 KiB", wireShape<QVProtoIotGatewayOptResults>("0A 00", 4096), 4096},
+        {"texts, records and bytes values of three lists alternating",
+         wireShape<QVProtoEmailSendRequest>("12 01 61 32 00 2A 01 00", 0), 4096},
+        {"numbers each followed by an unknown varint", wireShape<QVProtoUints>("08 01 18 00", 0), 4096},
+        {"camera ids from a JSON array",
+         [](size_t count) {
+             JsonValue json(JsonValue::objectValue);
+             json["ids"] = JsonValue(JsonValue::arrayValue);
+             for (size_t i = 0; i < count; ++i) json["ids"].append(JsonValue(JsonValue::objectValue));
+             QVProtoCameraIds record;
+             const AllocationTally tally;
+             EXPECT_TRUE(QVPacket::parseFromJson(json, &record, false));
+             return tally.bytes();
+         },
+         4096},
+    };
+    for (const Shape& shape : shapes) {
+        const size_t small = shape.allocated(shape.count);
+        const size_t large = shape.allocated(4 * shape.count);
+        EXPECT_LE(large, 5 * small) << shape.what << ": " << small << " bytes, four times the elements " << large;
+    }
+}
+
 // Elements that fail take no room beyond their kept bytes; elements that are read take room only
 // as they are read.
 TEST(BoundsMemory, FailingElementsTakeNoRoomInTheList) {

@@ -129,6 +129,13 @@ TEST(ParseLoop, CameraIdCases) {
         {"08 01 10 02 19 05 00 00 00 00 00 00 00", true, 1, 2, "08 01 10 02"},  // fixed64 passed over whole
         {"19 01 02 03 04 05 06 07 08 08 01 10 02", true, 1, 2, "08 01 10 02"},  // ... and fields after it read
         {"1B 08 05 12 01 41 1C 08 01 10 02", true, 1, 2, "08 01 10 02"},     // a group passed over whole
+        {"1B 23 08 01 24 1C 08 01 10 02", true, 1, 2, "08 01 10 02"},        // ... with a group inside
+        {"1B 92 80 80 80 00 01 41 1C 08 01 10 02", true, 1, 2, "08 01 10 02"},  // a five-byte tag inside
+        {"08 01 10 02 1B FD FF FF FF FF 01 00 00 00 00 1C", false, 1, 2, ""},  // a six-byte tag inside
+        {"08 01 10 02 1B 08 01", false, 1, 2, ""},                           // a group that does not end
+        {"08 01 10 02 1B 24", false, 1, 2, ""},                              // ... ended as another group
+        {"08 01 10 02 1B 00 1C", false, 1, 2, ""},                           // ... cut by field number 0
+        {"08 01 10 02 1B 0E 1C", false, 1, 2, ""},                           // wire type 6 inside a group
         {"08 01 10 02 1E", false, 1, 2, ""},                                 // wire type 6 is corrupt
         {"08 01 10 02 1F", false, 1, 2, ""},                                 // wire type 7 is corrupt
         {"08 01 10", false, 1, 9, ""},                                       // truncated value: keeps 9

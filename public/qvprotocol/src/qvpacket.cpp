@@ -7,7 +7,6 @@
 #include <new>
 
 #include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/wire_format_lite.h>
 
 #include "Base/BaseSystem.h"
 #include "Base/Printer.h"
@@ -331,9 +330,10 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t 
     };
     const uint8_t* const start = p;
     size_t count = 0;
-    for (;;) {
+    while (tagAt(p)) {
+        p += tagLength;
         uint64_t length;
-        if (p < end && *p < 0x80) {  // a one-byte length
+        if (*p < 0x80) {  // a one-byte length
             length = *p++;
         } else {
             const int used = decodeVarint(p, static_cast<int>(end - p), length);
@@ -342,15 +342,10 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t 
         }
         if (length > static_cast<uint64_t>(end - p)) break;
         p += length;
-        // Past the limit, only elements that take little room beside their bytes (with the first
-        // tag) are counted.
-        if (++count >= limit &&
-            (count + 1) * elementSize > kRunExpansion * (static_cast<uint64_t>(p - start) + tagLength))
-            break;
-        if (!tagAt(p)) break;
-        p += tagLength;
+        // Past the limit, only elements that take little room beside their bytes are counted.
+        if (++count >= limit && count * elementSize > kRunExpansion * static_cast<uint64_t>(p - start)) break;
     }
-    return count > 0 ? count : 1;
+    return count;
 }
 
 void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length) {
@@ -379,8 +374,52 @@ bool readTagSlow(CodedInput* input, uint32_t& tag) {
     return false;  // longer than five bytes
 }
 
+namespace {
+
+// Passes over the fields of a group whose start tag (field `number`) was read, nested groups
+// included, through its end tag. False for a group that does not end with the end tag of its
+// number, for a field it cannot pass over, and for tags as the parse loop refuses them.
+bool skipGroup(CodedInput* input, uint32_t number) {
+    if (!input->IncrementRecursionDepth()) return false;
+    for (;;) {
+        uint32_t tag;
+        if (!readTag(input, tag) || (tag >> 3) == 0) return false;
+        switch (tag & 7) {
+            case 0: {
+                uint64_t v;
+                if (!readVarint64(input, v)) return false;
+                break;
+            }
+            case 1: {
+                uint64_t v;
+                if (!input->ReadLittleEndian64(&v)) return false;
+                break;
+            }
+            case 2: {
+                int length;
+                if (!readLength(input, length) || !input->Skip(length)) return false;
+                break;
+            }
+            case 3:
+                if (!skipGroup(input, tag >> 3)) return false;
+                break;
+            case 4:
+                input->DecrementRecursionDepth();
+                return (tag >> 3) == number;
+            case 5: {
+                uint32_t v;
+                if (!input->ReadLittleEndian32(&v)) return false;
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+}
+
+}  // namespace
+
 ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, CodedInput* input) {
-    using google::protobuf::internal::WireFormatLite;
     UnknownField f;
     f.fieldNumber = fieldNumber;
     switch (tag & 7) {
@@ -401,10 +440,13 @@ ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, Cod
             f.kind = 5;
             break;
         }
-        case 1:
+        // Fixed64 values and groups have no place among the kept fields: passed over whole.
+        case 1: {
+            uint64_t bits;
+            return input->ReadLittleEndian64(&bits) ? ReadResult::WrongType : ReadResult::Corrupt;
+        }
         case 3:
-            // Fixed64 values and groups have no place among the kept fields: passed over whole.
-            return WireFormatLite::SkipField(input, tag) ? ReadResult::WrongType : ReadResult::Corrupt;
+            return skipGroup(input, tag >> 3) ? ReadResult::WrongType : ReadResult::Corrupt;
         case 4:
             return ReadResult::WrongType;  // a stray group end carries no value
         default:
@@ -527,18 +569,19 @@ constexpr AllocatingEntry kSerializeAsString{"Quorvel::Protocol::QVPacket::seria
                                              "Quorvel::Protocol::QVPacket::serializeAsString", 222, 236, 222,
                                              "serializeAsString failed: %s"};
 
-// Sizes the structure, lets `allocate` make a result of that many bytes and writes into it; an
-// empty result when the structure cannot be serialized or there is no memory for it.
-template <class Result, class Allocate>
-Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, Allocate allocate) {
+// Sizes the structure, lets `make` construct a result of that many bytes and writes into the bytes
+// that `data` gives of it; an empty result when the structure cannot be serialized or there is no
+// memory for it.
+template <class Result, class Make, class Data>
+Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, Make make, Data data) {
     if (packet == nullptr) return Result();
     try {
         SizeCache cache;
         const QVPacketOBjectBase* handler;
         const uint64_t n = checkedSize(packet, cache, handler, entry.checkFunction, entry.checkLine);
         if (n == 0) return Result();
-        Result result;
-        uint8_t* start = allocate(result, n);
+        Result result = make(n);
+        uint8_t* start = data(result);
         if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
             sizeMismatch(entry.function, entry.mismatchLine);
         return result;
@@ -551,19 +594,22 @@ Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, 
 }  // namespace
 
 Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket* packet) {
-    return serializeAllocated<Public::Base::SharedBuffer>(
-        packet, kSerializeAsBytes, [](Public::Base::SharedBuffer& buffer, uint64_t n) {
+    using Public::Base::SharedBuffer;
+    return serializeAllocated<SharedBuffer>(
+        packet, kSerializeAsBytes,
+        [](uint64_t n) {
+            SharedBuffer buffer;
             buffer.__resize(n, "Quorvel::Protocol::QVPacket::serializeAsBytes", 202);
-            return reinterpret_cast<uint8_t*>(buffer.buf());
-        });
+            return buffer;
+        },
+        [](SharedBuffer& buffer) { return reinterpret_cast<uint8_t*>(buffer.buf()); });
 }
 Public::Base::SharedBuffer QVPacket::serializeAsBytes(const QVPacket& packet) { return serializeAsBytes(&packet); }
 
 std::string QVPacket::serializeAsString(const QVPacket* packet) {
-    return serializeAllocated<std::string>(packet, kSerializeAsString, [](std::string& text, uint64_t n) {
-        text.assign(n, '\0');
-        return reinterpret_cast<uint8_t*>(&text[0]);
-    });
+    return serializeAllocated<std::string>(
+        packet, kSerializeAsString, [](uint64_t n) { return std::string(n, '\0'); },
+        [](std::string& text) { return reinterpret_cast<uint8_t*>(&text[0]); });
 }
 std::string QVPacket::serializeAsString(const QVPacket& packet) { return serializeAsString(&packet); }
 

@@ -467,37 +467,55 @@ ReadResult readMessageField(uint32_t n, uint32_t tag, T& record, CodedInput* inp
     return readNestedBody(record, length, input);
 }
 
-// Records a list makes room for take at most this many times their bytes on the wire, beyond the
-// room that doubling or kRunRoom gives.
+// ---- list growth ---------------------------------------------------------------------------------
+// A list that has room takes the next element in place. A full list grows only once an element was
+// read, and then geometrically: by at least as many elements as it holds, by more when the input
+// shows a run of the same field's elements that follow, and never by more elements than the rest of
+// the enclosing record can hold at two bytes an element. Runs are counted only when a list grows,
+// from where the last count ended or beyond, so counting stays linear in the input.
+
+// Records a list makes room for beyond doubling and kRunRoom take at most this many times their
+// bytes on the wire.
 constexpr size_t kRunExpansion = 16;
+// The bytes of records a full list may grow by for a run, whatever their size on the wire.
+constexpr size_t kRunRoom = 64 * 1024;
 
 // Number of elements of the length-delimited field `tag` that follow one another in the stream's
-// buffer from the current position, which is just after the first one's tag: up to `limit`, and
-// beyond it while `elementSize` bytes for each element counted stay within kRunExpansion times
-// their bytes on the wire. A list is sized once for such a run instead of growing by doubling.
+// buffer from the current position (at a tag): up to `limit`, and beyond it while `elementSize`
+// bytes for each element counted stay within kRunExpansion times their bytes on the wire.
 size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize);
 
-// Texts and bytes values of a run are all read, since their lengths fit: room for the whole run.
+// Makes room in a full list for the element at hand and the `run - 1` counted after it: at least as
+// many as the list holds, at most one for every two bytes left in the enclosing record.
 template <class T>
-inline void reserveRun(std::vector<T>& list, uint32_t tag, CodedInput* input) {
-    if (list.size() != list.capacity()) return;
-    const size_t run = lengthDelimitedRun(input, tag, SIZE_MAX, 0);
-    // A run broken by other fields still grows the list geometrically.
-    list.reserve(list.size() + (run > list.size() ? run : list.size()));
+inline void growList(std::vector<T>& list, size_t run, CodedInput* input) {
+    const size_t room = run > list.size() ? run : list.size();
+    const size_t fit = 1 + static_cast<size_t>(bytesLeft(input)) / 2;
+    list.reserve(list.size() + (room < fit ? room : fit));
+}
+
+// The most records of a run a full list grows by: as many as it holds, or kRunRoom bytes of them.
+template <class T>
+inline size_t growthLimit(const std::vector<T>& list) {
+    constexpr size_t room = kRunRoom / sizeof(T) > 0 ? kRunRoom / sizeof(T) : 1;
+    return list.size() > room ? list.size() : room;
+}
+
+// Grows a full list of records for the record just read and those of its run that the stream's
+// buffer holds after it.
+template <class T>
+inline void growRecords(std::vector<T>& list, uint32_t tag, CodedInput* input) {
+    growList(list, 1 + lengthDelimitedRun(input, tag, growthLimit(list) - 1, sizeof(T)), input);
 }
 
 // Keeps the bytes of a list element that failed as a length-delimited unknown field of its owner.
 void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length);
 
-// Appends the record that `read` fills, unless it fails. While there is room the record is read in
-// place. Records of a run may fail, so a full list grows only once a record was read, by the
-// records of its run that the input holds (`run`): by as many as it holds already or kRunRoom
-// bytes of them, and beyond that only while they take at most kRunExpansion times their size in
-// the input. So records that fail cannot inflate a list, and room is never made for more records
-// than the input holds.
-constexpr size_t kRunRoom = 64 * 1024;
-template <class T, class Read>
-inline ReadResult appendRecord(std::vector<T>& list, size_t run, Read read) {
+// Appends the record that `read` fills, unless it fails. While the list has room the record is read
+// in place; a full list calls `grow` only once the record was read, so records that fail take no
+// room.
+template <class T, class Read, class Grow>
+inline ReadResult appendRecord(std::vector<T>& list, Read read, Grow grow) {
     if (list.size() < list.capacity()) {
         list.emplace_back();
         const ReadResult r = read(list.back());
@@ -507,34 +525,23 @@ inline ReadResult appendRecord(std::vector<T>& list, size_t run, Read read) {
     T record;
     const ReadResult r = read(record);
     if (r == ReadResult::Ok) {
-        list.reserve(list.size() + run);
+        grow();
         list.push_back(std::move(record));
     }
     return r;
 }
 
-// The most records a full list grows by at once.
-template <class T>
-inline size_t growthLimit(const std::vector<T>& list) {
-    constexpr size_t room = kRunRoom / sizeof(T) > 0 ? kRunRoom / sizeof(T) : 1;
-    return list.size() > room ? list.size() : room;
-}
-
-// The run to grow a full list by, counted from the stream (0 while the list has room).
-template <class T>
-inline size_t growthRun(const std::vector<T>& list, uint32_t tag, CodedInput* input) {
-    return list.size() == list.capacity() ? lengthDelimitedRun(input, tag, growthLimit(list), sizeof(T)) : 0;
-}
-
 // An element that spans input pieces: gathered once and parsed from that copy.
 template <class T>
-ReadResult readSpanningElement(uint32_t n, std::vector<T>& list, QVPacket& owner, int length, size_t run,
+ReadResult readSpanningElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner, int length,
                                CodedInput* input) {
     std::string aside;
     if (!input->ReadString(&aside, length)) return ReadResult::Corrupt;
     CodedInput sub(reinterpret_cast<const uint8_t*>(aside.data()), length);
     sub.SetRecursionLimit(input->RecursionBudget());
-    const ReadResult r = appendRecord(list, run, [&](T& record) { return readNestedBody(record, length, &sub); });
+    const ReadResult r = appendRecord(
+        list, [&](T& record) { return readNestedBody(record, length, &sub); },
+        [&] { growRecords(list, tag, input); });
     if (r == ReadResult::NestedFailed) keepFailedElement(owner, n, aside.data(), length);
     return r;
 }
@@ -545,30 +552,35 @@ template <class T>
 ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner,
                                       CodedInput* input) {
     if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
-    const size_t run = growthRun(list, tag, input);
     int length;
     if (!readLength(input, length)) return ReadResult::Corrupt;
     int available;
     const uint8_t* start = bufferAt(input, available);
-    if (available < length) return readSpanningElement(n, list, owner, length, run, input);
-    const ReadResult r = appendRecord(list, run, [&](T& record) { return readNestedBody(record, length, input); });
+    if (available < length) return readSpanningElement(n, tag, list, owner, length, input);
+    const ReadResult r = appendRecord(
+        list, [&](T& record) { return readNestedBody(record, length, input); },
+        [&] { growRecords(list, tag, input); });
     if (r == ReadResult::NestedFailed) keepFailedElement(owner, n, start, length);
     return r;
 }
 
-template <class T>
-inline ReadResult readRepeatedInt32Element(uint32_t n, uint32_t tag, std::vector<T>& list, CodedInput* input) {
-    T v{};
-    const ReadResult r = readInt32Field(n, tag, v, input);
-    if (r == ReadResult::Ok) list.push_back(v);
-    return r;
-}
-template <class T, ReadResult (*Read)(uint32_t, uint32_t, T&, CodedInput*)>
+// Appends the value that `Read` gives. A full list grows for it, and for a text or bytes field also
+// for the run of values that follows in the stream's buffer (all of them are read, since their
+// lengths fit).
+template <class T, ReadResult (*Read)(uint32_t, uint32_t, T&, CodedInput*), bool kLengthDelimited = false>
 inline ReadResult readElement(uint32_t n, uint32_t tag, std::vector<T>& list, CodedInput* input) {
     T v{};
     const ReadResult r = Read(n, tag, v, input);
-    if (r == ReadResult::Ok) list.push_back(std::move(v));
+    if (r == ReadResult::Ok) {
+        if (list.size() == list.capacity())
+            growList(list, kLengthDelimited ? 1 + lengthDelimitedRun(input, tag, SIZE_MAX, 0) : 1, input);
+        list.push_back(std::move(v));
+    }
     return r;
+}
+template <class T>
+inline ReadResult readRepeatedInt32Element(uint32_t n, uint32_t tag, std::vector<T>& l, CodedInput* in) {
+    return readElement<T, readInt32Field<T>>(n, tag, l, in);
 }
 inline ReadResult readRepeatedUint32Element(uint32_t n, uint32_t tag, std::vector<uint32_t>& l, CodedInput* in) {
     return readElement<uint32_t, readUint32Field>(n, tag, l, in);
@@ -582,21 +594,16 @@ inline ReadResult readRepeatedUint64Element(uint32_t n, uint32_t tag, std::vecto
 inline ReadResult readRepeatedFloatElement(uint32_t n, uint32_t tag, std::vector<float>& l, CodedInput* in) {
     return readElement<float, readFloatField>(n, tag, l, in);
 }
+inline ReadResult readRepeatedBoolElement(uint32_t n, uint32_t tag, std::vector<bool>& l, CodedInput* in) {
+    return readElement<bool, readBoolField>(n, tag, l, in);
+}
 inline ReadResult readRepeatedStringElement(uint32_t n, uint32_t tag, std::vector<std::string>& l,
                                             CodedInput* in) {
-    if (tag == ((n << 3) | 2)) reserveRun(l, tag, in);
-    return readElement<std::string, readStringField>(n, tag, l, in);
+    return readElement<std::string, readStringField, true>(n, tag, l, in);
 }
 inline ReadResult readRepeatedBytesElement(uint32_t n, uint32_t tag, std::vector<SharedBuffer>& l,
                                            CodedInput* in) {
-    if (tag == ((n << 3) | 2)) reserveRun(l, tag, in);
-    return readElement<SharedBuffer, readBytesFieldTagged>(n, tag, l, in);
-}
-inline ReadResult readRepeatedBoolElement(uint32_t n, uint32_t tag, std::vector<bool>& l, CodedInput* in) {
-    bool v = false;
-    const ReadResult r = readBoolField(n, tag, v, in);
-    if (r == ReadResult::Ok) l.push_back(v);
-    return r;
+    return readElement<SharedBuffer, readBytesFieldTagged, true>(n, tag, l, in);
 }
 
 // ---- required fields -----------------------------------------------------------------------------
@@ -722,19 +729,25 @@ inline bool jsonArrayToBytesVector(std::vector<SharedBuffer>& list, const JsonVa
     jsonArrayToVector(j, list, [](const JsonValue& e) { return base64JsonToBytes(e); });
     return true;
 }
-// Records grow the list as on the wire: an element that fails is not kept and takes no room.
+// Records grow the list as on the wire: an element that fails is not kept and takes no room; a full
+// list grows by as many as it holds or kRunRoom bytes of records, small records by the rest of the
+// array, never by more than the rest of the array.
 template <class T>
 inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, int depth) {
     if (j.type() != JsonValue::arrayValue) return true;
     const size_t n = j.size();
     for (size_t i = 0; i < n; ++i) {
-        // In the tree each element is a value of its own.
-        const size_t left = n - i;
-        const size_t limit = sizeof(T) <= kRunExpansion * sizeof(JsonValue) ? left : growthLimit(list);
-        const size_t run = limit < left ? limit : left;
-        const ReadResult r = appendRecord(list, run, [&](T& record) {
-            return T::Handler::fromJsonValue(record, j[i], depth + 1) ? ReadResult::Ok : ReadResult::NestedFailed;
-        });
+        const ReadResult r = appendRecord(
+            list,
+            [&](T& record) {
+                return T::Handler::fromJsonValue(record, j[i], depth + 1) ? ReadResult::Ok : ReadResult::NestedFailed;
+            },
+            [&] {
+                // In the tree each element is a value of its own.
+                const size_t left = n - i;
+                const size_t limit = sizeof(T) <= kRunExpansion * sizeof(JsonValue) ? left : growthLimit(list);
+                list.reserve(list.size() + (limit < left ? limit : left));
+            });
         if (r != ReadResult::Ok) return false;
     }
     return true;
