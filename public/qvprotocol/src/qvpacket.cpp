@@ -316,7 +316,7 @@ bool readLengthSlow(CodedInput* input, int& length) {
     return length <= available || length <= bytesLeft(input);
 }
 
-size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize) {
+Run lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize) {
     int available;
     const uint8_t* p = bufferAt(input, available);
     const uint8_t* const end = p + available;  // the buffer stops at the enclosing record's end
@@ -329,6 +329,7 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t 
         return true;
     };
     const uint8_t* const start = p;
+    const uint8_t* counted = p;  // the end of the elements counted
     size_t count = 0;
     while (tagAt(p)) {
         p += tagLength;
@@ -343,9 +344,11 @@ size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t 
         if (length > static_cast<uint64_t>(end - p)) break;
         p += length;
         // Past the limit, only elements that take little room beside their bytes are counted.
-        if (++count >= limit && count * elementSize > kRunExpansion * static_cast<uint64_t>(p - start)) break;
+        if (count >= limit && (count + 1) * elementSize > kRunExpansion * static_cast<uint64_t>(p - start)) break;
+        ++count;
+        counted = p;
     }
-    return count;
+    return Run{count, static_cast<size_t>(counted - start)};
 }
 
 void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length) {

@@ -480,17 +480,25 @@ constexpr size_t kRunExpansion = 16;
 // The bytes of records a full list may grow by for a run, whatever their size on the wire.
 constexpr size_t kRunRoom = 64 * 1024;
 
-// Number of elements of the length-delimited field `tag` that follow one another in the stream's
-// buffer from the current position (at a tag): up to `limit`, and beyond it while `elementSize`
-// bytes for each element counted stay within kRunExpansion times their bytes on the wire.
-size_t lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize);
+// Elements of one field that follow one another in the stream's buffer, and their bytes.
+struct Run {
+    size_t count = 0;
+    size_t bytes = 0;
+};
 
-// Makes room in a full list for the element at hand and the `run - 1` counted after it: at least as
-// many as the list holds, at most one for every two bytes left in the enclosing record.
+// The elements of the length-delimited field `tag` that follow one another in the stream's buffer
+// from the current position (at a tag): up to `limit`, and beyond it while `elementSize` bytes for
+// each element counted stay within kRunExpansion times their bytes on the wire.
+Run lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize);
+
+// Makes room in a full list for the element just read and the `after` elements counted after it:
+// at least as many as the list holds, never more than the rest of the enclosing record can hold
+// beyond them at two bytes an element.
 template <class T>
-inline void growList(std::vector<T>& list, size_t run, CodedInput* input) {
+inline void growList(std::vector<T>& list, Run after, CodedInput* input) {
+    const size_t run = 1 + after.count;
     const size_t room = run > list.size() ? run : list.size();
-    const size_t fit = 1 + static_cast<size_t>(bytesLeft(input)) / 2;
+    const size_t fit = run + (static_cast<size_t>(bytesLeft(input)) - after.bytes) / 2;
     list.reserve(list.size() + (room < fit ? room : fit));
 }
 
@@ -505,7 +513,7 @@ inline size_t growthLimit(const std::vector<T>& list) {
 // buffer holds after it.
 template <class T>
 inline void growRecords(std::vector<T>& list, uint32_t tag, CodedInput* input) {
-    growList(list, 1 + lengthDelimitedRun(input, tag, growthLimit(list) - 1, sizeof(T)), input);
+    growList(list, lengthDelimitedRun(input, tag, growthLimit(list) - 1, sizeof(T)), input);
 }
 
 // Keeps the bytes of a list element that failed as a length-delimited unknown field of its owner.
@@ -573,7 +581,7 @@ inline ReadResult readElement(uint32_t n, uint32_t tag, std::vector<T>& list, Co
     const ReadResult r = Read(n, tag, v, input);
     if (r == ReadResult::Ok) {
         if (list.size() == list.capacity())
-            growList(list, kLengthDelimited ? 1 + lengthDelimitedRun(input, tag, SIZE_MAX, 0) : 1, input);
+            growList(list, kLengthDelimited ? lengthDelimitedRun(input, tag, SIZE_MAX, 0) : Run(), input);
         list.push_back(std::move(v));
     }
     return r;
