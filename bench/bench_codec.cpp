@@ -16,14 +16,24 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <malloc.h>
 #include <map>
 #include <random>
 #include <memory>
 #include <new>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "Base/SharedBufferArray.h"
 #include "qvprotocol/qvprotocol.h"
@@ -131,10 +141,13 @@ namespace {
 
 // Names of the registered benchmarks in registration order, for the table after the runs.
 std::vector<std::string> registered;
+// Every benchmark's name and body, for --calls.
+std::vector<std::pair<std::string, std::function<void()>>> bodies;
 
 // One benchmark with the counters described at the top.
 template <class Body>
 void registerTimed(const std::string& name, size_t bytes, Body body) {
+    bodies.emplace_back(name, body);
     benchmark::RegisterBenchmark(name.c_str(), [body, bytes](benchmark::State& state) {
         const double peak = peakKilobytes(body);
         const uint64_t before = allocationCount.load(std::memory_order_relaxed);
@@ -748,9 +761,32 @@ void registerIdLists() {
     }
 }
 
+// --calls=N: nothing is timed. Each benchmark that --benchmark_filter matches runs once, then N
+// times between two callgrind dumps, the second named after it (bench/instructions.sh reads them).
+int runCalls(int calls, const std::string& filter) {
+    const std::regex pattern(filter);
+    CALLGRIND_START_INSTRUMENTATION;
+    for (const auto& [name, body] : bodies) {
+        if (!std::regex_search(name, pattern)) continue;
+        body();
+        CALLGRIND_ZERO_STATS;
+        for (int i = 0; i < calls; ++i) body();
+        CALLGRIND_DUMP_STATS_AT(name.c_str());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    int calls = 0;
+    std::string filter = ".";
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--calls=", 0) == 0) calls = std::atoi(arg.c_str() + 8);
+        if (arg.rfind("--benchmark_filter=", 0) == 0) filter = arg.substr(19);
+    }
+
     std::vector<std::unique_ptr<CaseBase>> corpus;
     corpus.push_back(std::make_unique<Case<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>>("CameraIds", makeCameraIds(1000)));
     corpus.push_back(std::make_unique<Case<Qv::QVProtoDeviceLoginInfo, Stock::QVProtoDeviceLoginInfo>>(
@@ -781,6 +817,7 @@ int main(int argc, char** argv) {
     registerEmptyServers();
     registerIdLists();
     registerJsonKeys();
+    if (calls > 0) return runCalls(calls, filter);
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -13,7 +13,7 @@ packages=(
   zlib1g-dev                                       # compression of the base layer
   libgtest-dev                                     # tests
 )
-bench=(libbenchmark-dev)
+bench=(libbenchmark-dev valgrind)  # valgrind: instruction counts (bench/instructions.sh)
 fuzz=(clang libclang-rt-14-dev)
 for option in "$@"; do
   case "$option" in
