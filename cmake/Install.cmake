@@ -1,9 +1,10 @@
 # Install rules: the two shared libraries, their headers (the generated module headers included),
-# the schema files for peers in other languages, our protoc plugin, a CMake package with the
-# qvprotocol:: targets and a pkg-config file.
+# the schema files for peers in other languages, a CMake package with the qvprotocol:: targets and a
+# pkg-config file. Our protoc plugin is the build's own tool: what it generates needs the library's
+# internal headers, so it is not installed.
 include(CMakePackageConfigHelpers)
 
-install(TARGETS qvprotocol qvbase protoc-gen-qvproto EXPORT qvprotocolTargets
+install(TARGETS qvprotocol qvbase EXPORT qvprotocolTargets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
