@@ -10,12 +10,14 @@
 
 #include <benchmark/benchmark.h>
 
-#include <google/protobuf/io/zero_copy_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/util/json_util.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <functional>
 #include <malloc.h>
 #include <map>
@@ -145,6 +147,16 @@ std::vector<std::string> registered;
 std::vector<std::pair<std::string, std::function<void()>>> bodies;
 
 // One benchmark with the counters described at the top.
+template <class Body>
+void registerTimed(const std::string& name, size_t bytes, Body body);
+
+// A benchmark that is also a row of the table, "message/operation/side".
+template <class Body>
+void registerRow(const std::string& name, size_t bytes, Body body) {
+    registered.push_back(name);
+    registerTimed(name, bytes, body);
+}
+
 template <class Body>
 void registerTimed(const std::string& name, size_t bytes, Body body) {
     bodies.emplace_back(name, body);
@@ -392,9 +404,7 @@ struct Case : CaseBase {
 
     template <class Body>
     void add(const char* op, const char* side, size_t bytes, Body body) {
-        const std::string full = name + "/" + op + "/" + side;
-        registered.push_back(full);
-        registerTimed(full, bytes, body);
+        registerRow(name + "/" + op + "/" + side, bytes, body);
     }
 
     void registerAll() override {
@@ -605,15 +615,13 @@ void registerCompactJson() {
     auto text = std::make_shared<std::string>("{\"infos\":[");
     for (int i = 0; i < 65536; ++i) *text += i == 0 ? "{}" : ",{}";
     *text += "]}";
-    registered.push_back("EmptyGroups/FromCompactJson/ours");
-    registerTimed(registered.back(), text->size(), [text] {
+    registerRow("EmptyGroups/FromCompactJson/ours", text->size(), [text] {
         JsonValue tree;
         Qv::QVProtoUserDeviceGroupInfos_v1 fresh;
         benchmark::DoNotOptimize(JsonValue::parse(*text, tree) && QVPacket::parseFromJson(tree, &fresh, false));
         benchmark::ClobberMemory();
     });
-    registered.push_back("EmptyGroups/FromCompactJson/stock");
-    registerTimed(registered.back(), text->size(), [text] {
+    registerRow("EmptyGroups/FromCompactJson/stock", text->size(), [text] {
         Stock::QVProtoUserDeviceGroupInfos_v1 fresh;
         benchmark::DoNotOptimize(google::protobuf::util::JsonStringToMessage(*text, &fresh));
         benchmark::ClobberMemory();
@@ -633,10 +641,7 @@ void registerEmptyServers() {
         *text += i == 0 ? "{}" : ",{}";
     }
     *text += "]}";
-    const auto add = [](const char* name, size_t bytes, auto body) {
-        registered.push_back(name);
-        registerTimed(name, bytes, body);
-    };
+    const auto add = [](const char* name, size_t bytes, auto body) { registerRow(name, bytes, body); };
     add("EmptyServers/Parse/ours", wire->size(), [wire] {
         Qv::QVProtoClientLoginSystemInfo fresh;
         benchmark::DoNotOptimize(QVPacket::parseFromPtr(wire->data(), wire->size(), fresh, false));
@@ -660,47 +665,6 @@ void registerEmptyServers() {
     });
 }
 
-// Stock's reading of a message that arrives in pieces: the pieces as one zero-copy stream.
-class PiecesStream : public google::protobuf::io::ZeroCopyInputStream {
-public:
-    explicit PiecesStream(const std::vector<std::string>& pieces) : pieces_(pieces) {}
-    bool Next(const void** data, int* size) override {
-        if (backed_ > 0) {
-            const std::string& piece = pieces_[index_ - 1];
-            *data = piece.data() + piece.size() - backed_;
-            *size = backed_;
-            backed_ = 0;
-        } else {
-            if (index_ == pieces_.size()) return false;
-            const std::string& piece = pieces_[index_++];
-            *data = piece.data();
-            *size = static_cast<int>(piece.size());
-        }
-        count_ += *size;
-        return true;
-    }
-    void BackUp(int count) override {
-        backed_ = count;
-        count_ -= count;
-    }
-    bool Skip(int count) override {
-        const void* data;
-        int size;
-        while (count > 0 && Next(&data, &size)) {
-            if (size > count) BackUp(size - count);
-            count -= size < count ? size : count;
-        }
-        return count == 0;
-    }
-    int64_t ByteCount() const override { return count_; }
-
-private:
-    const std::vector<std::string>& pieces_;
-    size_t index_ = 0;
-    int backed_ = 0;
-    int64_t count_ = 0;
-};
-
 // Ids<count>/<Parse|ParsePieces|ParseInterleaved|ParseFailing>/<side>: lists of small camera ids,
 // `0A 04 08 01 10 02`, read from one buffer, from 1,460-byte pieces (a buffer array; stock reads the
 // same pieces through a zero-copy stream), and each followed by an unknown varint `18 00`; and, ours
@@ -721,8 +685,7 @@ void registerIdLists() {
     for (size_t count : {size_t(1) << 16, size_t(1) << 19}) {
         const std::string name = count == (size_t(1) << 16) ? "Ids64Ki" : "Ids512Ki";
         const auto add = [&name](const char* op, const char* side, size_t bytes, auto body) {
-            registered.push_back(name + "/" + op + "/" + side);
-            registerTimed(registered.back(), bytes, body);
+            registerRow(name + "/" + op + "/" + side, bytes, body);
         };
         const auto addBuffer = [&add](const char* op, std::shared_ptr<std::string> wire, bool stock) {
             add(op, "ours", wire->size(), [wire] {
@@ -752,7 +715,13 @@ void registerIdLists() {
         });
         add("ParsePieces", "stock", wire->size(), [pieces] {
             Stock::QVProtoCameraIds fresh;
-            PiecesStream stream(*pieces);
+            std::deque<google::protobuf::io::ArrayInputStream> streams;
+            std::vector<google::protobuf::io::ZeroCopyInputStream*> parts;
+            for (const std::string& piece : *pieces) {
+                streams.emplace_back(piece.data(), static_cast<int>(piece.size()));
+                parts.push_back(&streams.back());
+            }
+            google::protobuf::io::ConcatenatingInputStream stream(parts.data(), static_cast<int>(parts.size()));
             benchmark::DoNotOptimize(fresh.ParseFromZeroCopyStream(&stream));
             benchmark::ClobberMemory();
         });

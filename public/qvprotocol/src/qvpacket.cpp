@@ -379,6 +379,36 @@ bool readTagSlow(CodedInput* input, uint32_t& tag) {
 
 namespace {
 
+bool skipGroup(CodedInput* input, uint32_t number);
+
+// Passes over the value of a field whose tag was read, a group through its end tag. False for a
+// value cut short and for wire types 4, 6 and 7, which carry no value. Out of line: fields passed
+// over are rare, and the kinds that are kept stay a short path.
+QVPROTOCOL_COLD bool skipField(CodedInput* input, uint32_t tag) {
+    switch (tag & 7) {
+        case 0: {
+            uint64_t v;
+            return readVarint64(input, v);
+        }
+        case 1: {
+            uint64_t v;
+            return input->ReadLittleEndian64(&v);
+        }
+        case 2: {
+            int length;
+            return readLength(input, length) && input->Skip(length);
+        }
+        case 3:
+            return skipGroup(input, tag >> 3);
+        case 5: {
+            uint32_t v;
+            return input->ReadLittleEndian32(&v);
+        }
+        default:
+            return false;
+    }
+}
+
 // Passes over the fields of a group whose start tag (field `number`) was read, nested groups
 // included, through its end tag. False for a group that does not end with the end tag of its
 // number, for a field it cannot pass over, and for tags as the parse loop refuses them.
@@ -387,36 +417,11 @@ bool skipGroup(CodedInput* input, uint32_t number) {
     for (;;) {
         uint32_t tag;
         if (!readTag(input, tag) || (tag >> 3) == 0) return false;
-        switch (tag & 7) {
-            case 0: {
-                uint64_t v;
-                if (!readVarint64(input, v)) return false;
-                break;
-            }
-            case 1: {
-                uint64_t v;
-                if (!input->ReadLittleEndian64(&v)) return false;
-                break;
-            }
-            case 2: {
-                int length;
-                if (!readLength(input, length) || !input->Skip(length)) return false;
-                break;
-            }
-            case 3:
-                if (!skipGroup(input, tag >> 3)) return false;
-                break;
-            case 4:
-                input->DecrementRecursionDepth();
-                return (tag >> 3) == number;
-            case 5: {
-                uint32_t v;
-                if (!input->ReadLittleEndian32(&v)) return false;
-                break;
-            }
-            default:
-                return false;
+        if ((tag & 7) == 4) {
+            input->DecrementRecursionDepth();
+            return (tag >> 3) == number;
         }
+        if (!skipField(input, tag)) return false;
     }
 }
 
@@ -443,13 +448,10 @@ ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, Cod
             f.kind = 5;
             break;
         }
-        // Fixed64 values and groups have no place among the kept fields: passed over whole.
-        case 1: {
-            uint64_t bits;
-            return input->ReadLittleEndian64(&bits) ? ReadResult::WrongType : ReadResult::Corrupt;
-        }
+        case 1:
         case 3:
-            return skipGroup(input, tag >> 3) ? ReadResult::WrongType : ReadResult::Corrupt;
+            // Fixed64 values and groups have no place among the kept fields: passed over whole.
+            return skipField(input, tag) ? ReadResult::WrongType : ReadResult::Corrupt;
         case 4:
             return ReadResult::WrongType;  // a stray group end carries no value
         default:
