@@ -389,6 +389,10 @@ struct JsonAccess {
     // text unfinished, on arrays and objects nested deeper than kMaxDepth.
     template <class Out>
     static bool write(Out& out, const JsonValue& v, size_t indent, int depth);
+    // The whole text; empty past kMaxDepth or when there is no memory for it. The indent is a
+    // constant of each writer, so that the writing code is made for it.
+    template <size_t indent>
+    static std::string text(const JsonValue& v) noexcept;
 
     static bool parse(const std::string& text, JsonValue& out);
 };
@@ -779,20 +783,28 @@ bool JsonAccess::write(Out& out, const JsonValue& v, size_t indent, int depth) {
     return true;
 }
 
-std::string JsonValue::toString() const {
-    TextOut out(JsonAccess::textSize(*this, 0, 0));
-    if (!JsonAccess::write(out, *this, 0, 0)) return std::string();
-    return out.take();
+template <size_t indent>
+std::string JsonAccess::text(const JsonValue& v) noexcept {
+    try {
+        TextOut out(textSize(v, indent, 0));
+        if (!write(out, v, indent, 0)) return std::string();
+        return out.take();
+    } catch (const std::exception&) {
+        return std::string();  // no room for the text
+    }
 }
 
-std::string JsonValue::toStyledString() const {
-    TextOut out(JsonAccess::textSize(*this, 4, 0));
-    if (!JsonAccess::write(out, *this, 4, 0)) return std::string();
-    return out.take();
-}
+std::string JsonValue::toString() const noexcept { return JsonAccess::text<0>(*this); }
 
-SharedBuffer JsonValue::toStyledString(WriteStyle style) const {
-    return SharedBuffer(style == WriteStyle_Compact ? toString() : toStyledString());
+std::string JsonValue::toStyledString() const noexcept { return JsonAccess::text<4>(*this); }
+
+SharedBuffer JsonValue::toStyledString(WriteStyle style) const noexcept {
+    const std::string text = style == WriteStyle_Compact ? toString() : toStyledString();
+    try {
+        return SharedBuffer(text);
+    } catch (const std::exception&) {
+        return SharedBuffer();
+    }
 }
 
 namespace {

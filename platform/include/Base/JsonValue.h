@@ -97,17 +97,19 @@ public:
     std::vector<std::string> memberNames() const;
 
     // Compact JSON text; toStyledString indents. A double that is not finite is written as null.
-    // A value with arrays or objects nested deeper than kMaxDepth gives an empty text.
-    std::string toString() const;
-    std::string toStyledString() const;
+    // A value with arrays or objects nested deeper than kMaxDepth, or a text there is no memory
+    // for, gives an empty text (a JSON text is never empty); nothing is thrown.
+    std::string toString() const noexcept;
+    std::string toStyledString() const noexcept;
 
     // Text layouts of toStyledString(WriteStyle).
     enum WriteStyle {
         WriteStyle_Styled = 0,   // indented by four, as toStyledString()
         WriteStyle_Compact = 1,  // as toString()
     };
-    // The text in the given layout as a buffer; an unknown style writes the styled text.
-    SharedBuffer toStyledString(WriteStyle style) const;
+    // The text in the given layout as a buffer (empty as above); an unknown style writes the styled
+    // text.
+    SharedBuffer toStyledString(WriteStyle style) const noexcept;
 
     // Reads one JSON text. False on invalid text, nesting deeper than kMaxDepth or no memory for the
     // tree; `out` is then null.
