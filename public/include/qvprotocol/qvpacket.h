@@ -172,12 +172,13 @@ public:                                                                         
     static bool toJsonValue(const Type& p, Public::Base::JsonValue& out, int depth);                        \
     static bool fromJsonValue(Type& p, const Public::Base::JsonValue& json, int depth);
 
-// One registered structure type, for tools that walk the registry (fuzzers, tests).
+// One registered structure type: its name, its hash, and how to make and free a default structure
+// of it, for a program that learns the type of a message at run time.
 struct TypeEntry {
     const char* name;
     uint64_t hash;
-    QVPacket* (*create)();
-    void (*destroy)(QVPacket*);
+    QVPacket* (*create)();  // a new default structure, null when there is no memory for it
+    void (*destroy)(QVPacket*);  // frees what create gave
 };
 
 // Handler registered for the structure's typeHash, or null (logged).

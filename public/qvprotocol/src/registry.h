@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "qvprotocol/qvpacket.h"
@@ -24,7 +25,11 @@ std::shared_ptr<QVPacketOBjectBase> makeHandler() {
 }
 template <class T>
 QVPacket* createPacket() {
-    return new T();
+    try {
+        return new T();
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 template <class T>
 void destroyPacket(QVPacket* packet) {
