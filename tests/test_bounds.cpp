@@ -529,6 +529,28 @@ TEST(BoundsMemory, OutOfMemoryFailsTheCall) {
         EXPECT_EQ(lastLine(), "serializeAsString failed: QVProtoEmailSendRequest");
     }
     {
+        // A structure made through the registry (1,024 bytes) is null, not an exception.
+        AllocationCeiling ceiling(512);
+        for (const TypeEntry& type : registeredTypes()) {
+            if (std::strcmp(type.name, "QVProtoServerRecvInfo") != 0) continue;
+            EXPECT_EQ(type.create(), nullptr);
+        }
+        EXPECT_EQ(AllocationCeiling::refused(), 1u);
+    }
+    {
+        // Eight attachments of 1 MiB: their JSON values (1.4 MB of Base64 each) fit under the
+        // ceiling, the text of all of them does not. The writers give an empty text.
+        const QVProtoEmailSendRequest mail = attachmentList(8);
+        AllocationCeiling ceiling(4 * kMiB);
+        const JsonValue json = QVPacket::serializeAsJson(mail);
+        ASSERT_FALSE(json.isNull());
+        EXPECT_TRUE(json.toString().empty());
+        EXPECT_TRUE(json.toStyledString().empty());
+        EXPECT_EQ(json.toStyledString(JsonValue::WriteStyle_Compact).size(), 0u);
+        EXPECT_EQ(json.toStyledString(JsonValue::WriteStyle_Styled).size(), 0u);
+        EXPECT_GT(AllocationCeiling::refused(), 0u);
+    }
+    {
         // 200,000 records: the JSON array of their values does not fit.
         QVProtoEmailSendRequest many;
         many.embeded.resize(200000);
