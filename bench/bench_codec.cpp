@@ -745,6 +745,67 @@ int runCalls(int calls, const std::string& filter) {
     return 0;
 }
 
+// --peaks: nothing is timed. For the worst cases of memory per input byte, 1,024-byte records sent
+// empty, the most heap one parse holds at once beyond what was held before, against the size of
+// its input: at every element count up to 4,096 and around every power of two up to 2^17, where a
+// full list of 2^k records grows by one for the last element. Prints the largest ratio of each
+// shape and the count that gives it. glibc's mmap threshold is held at its initial 128 KiB, the
+// state in which the most blocks are mapped in whole pages (glibc raises it as mapped blocks are
+// freed), so that every count is measured in that worst state.
+int runPeaks() {
+    mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    struct Shape {
+        const char* name;
+        std::string (*input)(size_t count);
+        bool (*parse)(const std::string& input);
+    };
+    static const auto jsonList = [](const char* element, size_t count) {
+        std::string text = "{\"recvServerInfos\":[";
+        for (size_t i = 0; i < count; ++i) text += i == 0 ? element : std::string(",") + element;
+        return text + "]}";
+    };
+    static const auto fromJson = [](const std::string& text) {
+        JsonValue tree;
+        Qv::QVProtoClientLoginSystemInfo fresh;
+        return JsonValue::parse(text, tree) && QVPacket::parseFromJson(tree, &fresh, false);
+    };
+    const Shape shapes[] = {
+        {"wire 3A 00 each",
+         [](size_t count) {
+             std::string wire;
+             for (size_t i = 0; i < count; ++i) wire.append("\x3A\0", 2);
+             return wire;
+         },
+         [](const std::string& wire) {
+             Qv::QVProtoClientLoginSystemInfo fresh;
+             return QVPacket::parseFromPtr(wire.data(), wire.size(), fresh, false);
+         }},
+        {"JSON text [{},...]", [](size_t count) { return jsonList("{}", count); }, fromJson},
+        {"JSON text [0,...]", [](size_t count) { return jsonList("0", count); }, fromJson},
+    };
+    std::vector<size_t> counts;
+    for (size_t n = 1; n <= 4096; ++n) counts.push_back(n);
+    for (size_t k = 12; k <= 17; ++k) {
+        const size_t p = size_t(1) << k;
+        for (size_t n : {p - 1, p, p + 1, p + 2, p + p / 2, p + p / 2 + 1}) counts.push_back(n);
+    }
+    std::printf("%-20s %12s %10s %14s\n", "shape", "worst ratio", "at count", "ratio at 2^17");
+    for (const Shape& shape : shapes) {
+        double worst = 0, last = 0;
+        size_t at = 0;
+        for (size_t n : counts) {
+            const std::string input = shape.input(n);
+            bool ok = false;
+            const double ratio = peakKilobytes([&] { ok = shape.parse(input); }) * 1e3 / input.size();
+            if (!ok) return std::printf("%s: the parse of %zu elements failed\n", shape.name, n), 1;
+            if (ratio > worst) worst = ratio, at = n;
+            if (n == (size_t(1) << 17)) last = ratio;
+        }
+        std::printf("%-20s %12.1f %10zu %14.1f\n", shape.name, worst, at, last);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -761,6 +822,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--calls=", 0) == 0) calls = std::atoi(arg.c_str() + 8);
+        if (arg == "--peaks") return runPeaks();
         if (arg.rfind("--benchmark_filter=", 0) == 0) filter = arg.substr(19);
     }
 
