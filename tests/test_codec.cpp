@@ -12,6 +12,7 @@
 #include <google/protobuf/io/coded_stream.h>
 
 #include "qvpacketbasecpp.h"
+#include "qvprotocol/qvprotoaibox.pb.h"
 #include "qvprotocol/qvprotocol.h"
 #include "qvprotocol/qvtestmessages.pb.h"
 #include "recordcodec.h"
@@ -124,6 +125,8 @@ TEST(ParseLoop, CameraIdCases) {
         {"08 01 00 10 02", false, 1, 9, ""},                                 // a zero byte ends the loop
         {"08 01 03 10 02", false, 1, 9, ""},                                 // so does a tag with number 0
         {"08 01 10 02 00 FF FF FF", true, 1, 2, "08 01 10 02"},              // bytes after the end are ignored
+        {"08 01 10 02 00 08 05 10 07", true, 1, 2, "08 01 10 02"},           // ... neither read nor kept
+        {"08 01 0C 10 02", true, 1, 2, "08 01 10 02"},                       // an end-group tag alone is passed over
         {"08 01 15 02 00 00 00 10 02", true, 1, 2, "15 02 00 00 00 08 01 10 02"},  // wrong wire type kept
         {"80 01 05 08 01 10 02", true, 1, 2, "80 01 05 08 01 10 02"},        // field 16 kept as unknown
         {"08 01 10 02 19 05 00 00 00 00 00 00 00", true, 1, 2, "08 01 10 02"},  // fixed64 passed over whole
@@ -237,6 +240,30 @@ TEST(ParseLoop, FailedNestedFieldResumesAfterItsBytes) {
     // A hostile length prefix fails without reading past the input.
     QVProtoCameraIds hostile;
     EXPECT_FALSE(QVPacket::parseFromString(hexBytes("0A FF FF FF FF 07 08 01"), hostile, false));
+}
+
+TEST(ParseLoop, SingleNestedRecordsKeepWhatArrived) {
+    // An optional record is read into the one held, field by field: what arrived stays, with
+    // nothing kept aside, though its required fields are missing.
+    QVProtoSensorInfo sensor;
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 03 0A 01 67 12 01 6E"), sensor));
+    EXPECT_EQ(sensor.sensorId.gatewayId, "g");
+    EXPECT_EQ(sensor.name, "n");
+    EXPECT_TRUE(sensor.unknownFields.empty() && sensor.sensorId.unknownFields.empty());
+    QVProtoAIBoxStreamStatusInfo status;
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 02 10 01 10 01"), status));
+    EXPECT_EQ(toHex(QVPacket::serializeAsString(status)), "0A 04 08 00 10 01 10 01");
+    // Two occurrences of an optional record merge; a required one must arrive whole in one.
+    QVProtoAIBoxStreamStatusInfo split;
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 02 08 05 0A 02 10 01"), split));
+    EXPECT_EQ(split.cameraId.deviceId, 5u);
+    EXPECT_EQ(split.cameraId.channelId, 1u);
+    QVProtoEndVcaCrossPeopleChanged required;
+    EXPECT_FALSE(QVPacket::parseFromString(hexBytes("0A 02 08 00 0A 02 10 01"), required, false));
+    // A list element that is not taken is kept and written back before the known fields.
+    QVProtoCameraQueryCond cond;
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes("12 04 08 01 10 02 12 02 08 01 12 02 10 02"), cond));
+    EXPECT_EQ(toHex(QVPacket::serializeAsString(cond)), "12 02 08 01 12 02 10 02 08 00 12 04 08 01 10 02");
 }
 
 TEST(ParseLoop, PackedListIsKeptAsUnknownField) {
