@@ -749,11 +749,14 @@ int runCalls(int calls, const std::string& filter) {
 // empty, the most heap one parse holds at once beyond what was held before, against the size of
 // its input: at every element count up to 4,096 and around every power of two up to 2^17, where a
 // full list of 2^k records grows by one for the last element. Prints the largest ratio of each
-// shape and the count that gives it. glibc's mmap threshold is held at its initial 128 KiB, the
-// state in which the most blocks are mapped in whole pages (glibc raises it as mapped blocks are
-// freed), so that every count is measured in that worst state.
+// shape and the count that gives it. Every count is measured in the heap's worst state, in which
+// glibc maps every block of its initial mmap threshold (128 KiB) or more and rounds it up to whole
+// pages: the threshold is held there (glibc raises it as mapped blocks are freed), and the top of
+// the heap is trimmed after every free, so that no large block comes from room left there.
 int runPeaks() {
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
+    mallopt(M_TOP_PAD, 0);
+    mallopt(M_TRIM_THRESHOLD, 0);
     struct Shape {
         const char* name;
         std::string (*input)(size_t count);
