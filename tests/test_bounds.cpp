@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "allocationceiling.h"
@@ -558,6 +559,19 @@ TEST(BoundsMemory, OutOfMemoryFailsTheCall) {
         EXPECT_TRUE(QVPacket::serializeAsJson(many).isNull());
         EXPECT_EQ(lastLine(), "serializeAsJson failed: QVProtoEmailSendRequest");
     }
+}
+
+// A JSON tree deeper than the levels destroyed by recursion is destroyed without memory too.
+TEST(BoundsMemory, DeepJsonTreesAreDestroyedWithoutMemory) {
+    std::string text;
+    for (int i = 0; i < 600; ++i) text += i % 2 == 0 ? "[1,{\"a\":[2,3]},[" : "{\"long member name\":4,\"k\":";
+    text += "5";
+    for (int i = 599; i >= 0; --i) text += i % 2 == 0 ? "],[6]]" : "}";
+    auto tree = std::make_unique<JsonValue>();
+    ASSERT_TRUE(JsonValue::parse(text, *tree));
+    AllocationCeiling ceiling(16);
+    tree.reset();
+    EXPECT_GT(AllocationCeiling::refused(), 0u);
 }
 
 // The helpers that decode bytes from a peer fail the same way.

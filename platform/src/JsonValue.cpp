@@ -299,19 +299,48 @@ struct JsonAccess {
     }
     static void releaseIteratively(JsonValue& root) noexcept {
         std::vector<JsonValue> pending;
-        pending.emplace_back();
-        relocate(pending.back(), root);
-        while (!pending.empty()) {
-            JsonValue item;
-            relocate(item, pending.back());
-            pending.pop_back();
-            forEachChild(item, [&pending](JsonValue& child) {
-                if (!holdsChildren(child)) return;
-                pending.emplace_back();
-                relocate(pending.back(), child);
-            });
-            destroy(item);
+        JsonValue item;
+        try {
+            pending.emplace_back();
+            relocate(pending.back(), root);
+            while (!pending.empty()) {
+                relocate(item, pending.back());
+                pending.pop_back();
+                forEachChild(item, [&pending](JsonValue& child) {
+                    if (!holdsChildren(child)) return;
+                    pending.emplace_back();
+                    relocate(pending.back(), child);
+                });
+                destroy(item);
+            }
+        } catch (const std::bad_alloc&) {
+            // No room for the list: what is left goes without it.
+            releaseInPlace(root);
+            releaseInPlace(item);
+            for (JsonValue& v : pending) releaseInPlace(v);
         }
+    }
+
+    // Destroys the children of a tree without allocating: each time, from the top down the last
+    // children to a container of leaves, which is emptied. Time in proportion to the containers
+    // times the depth; only for when there is no memory for the list above.
+    static void releaseInPlace(JsonValue& root) noexcept {
+        while (holdsChildren(root)) {
+            JsonValue* node = &root;
+            while (JsonValue* next = lastParent(*node)) node = next;
+        }
+    }
+    // Destroys the trailing children of a container that hold no children; gives the last child
+    // then left (one that holds children), or null when none is left.
+    static JsonValue* lastParent(JsonValue& v) noexcept {
+        if (v.type_ == JsonValue::arrayValue) {
+            Array& a = array(v);
+            while (!a.empty() && !holdsChildren(a.back())) a.pop_back();
+            return a.empty() ? nullptr : &a.back();
+        }
+        auto& members = object(v).members;
+        while (!members.empty() && !holdsChildren(members.back().value)) members.pop_back();
+        return members.empty() ? nullptr : &members.back().value;
     }
 
     static void destroy(JsonValue& v) {
