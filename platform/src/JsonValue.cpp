@@ -857,7 +857,7 @@ struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder
         JsonValue& parent = *open.back();
         if (parent.type() == JsonValue::arrayValue) {
             Array& a = JsonAccess::array(parent);
-                a.emplace_back();
+            a.emplace_back();
             return a.back();
         }
         return *member;
