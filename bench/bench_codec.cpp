@@ -747,8 +747,9 @@ int runCalls(int calls, const std::string& filter) {
 
 // --peaks: nothing is timed. For the worst cases of memory per input byte, 1,024-byte records sent
 // empty, the most heap one parse holds at once beyond what was held before, against the size of
-// its input: at every element count up to 4,096 and around every power of two up to 2^17, where a
-// full list of 2^k records grows by one for the last element. Prints the largest ratio of each
+// its input: at every element count up to 4,096, at every 4,099th count above it up to 2^17, and
+// around every power of two up to 2^17, where a full list of 2^k records grows by one for the last
+// element. Prints the largest ratio of each
 // shape and the count that gives it. Every count is measured in the heap's worst state, in which
 // glibc maps every block of its initial mmap threshold (128 KiB) or more and rounds it up to whole
 // pages: the threshold is held there (glibc raises it as mapped blocks are freed), and the top of
@@ -788,6 +789,7 @@ int runPeaks() {
     };
     std::vector<size_t> counts;
     for (size_t n = 1; n <= 4096; ++n) counts.push_back(n);
+    for (size_t n = 4096 + 4099; n < (size_t(1) << 17); n += 4099) counts.push_back(n);
     for (size_t k = 12; k <= 17; ++k) {
         const size_t p = size_t(1) << k;
         for (size_t n : {p - 1, p, p + 1, p + 2, p + p / 2, p + p / 2 + 1}) counts.push_back(n);
