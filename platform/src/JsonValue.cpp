@@ -7,8 +7,10 @@
 #include <random>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -947,12 +949,35 @@ struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder
     }
 };
 
+// The reader's working memory (its stack of open arrays and objects). As rapidjson's own allocator,
+// but a failed allocation throws, as the tree's do, and fails the parse: rapidjson itself would go on
+// through a null stack.
+struct ReaderAllocator {
+    static const bool kNeedFree = true;
+    void* Malloc(size_t size) { return size != 0 ? checked(std::malloc(size)) : nullptr; }
+    void* Realloc(void* p, size_t, size_t size) {
+        if (size == 0) {
+            std::free(p);
+            return nullptr;
+        }
+        return checked(std::realloc(p, size));  // p stays valid when this throws
+    }
+    static void Free(void* p) { std::free(p); }
+
+private:
+    static void* checked(void* p) {
+        if (p == nullptr) throw std::bad_alloc();
+        return p;
+    }
+};
+using Reader = rapidjson::GenericReader<rapidjson::UTF8<>, rapidjson::UTF8<>, ReaderAllocator>;
+
 }  // namespace
 
 bool JsonAccess::parse(const std::string& text, JsonValue& out) {
     TreeBuilder builder;
     builder.open.reserve(16);
-    rapidjson::Reader reader;
+    Reader reader;
     // The reader decodes texts in place, in a copy of the input.
     std::string scratch(text);
     rapidjson::InsituStringStream input(&scratch[0]);

@@ -112,7 +112,7 @@ public:
     SharedBuffer toStyledString(WriteStyle style) const noexcept;
 
     // Reads one JSON text. False on invalid text, nesting deeper than kMaxDepth or no memory for the
-    // tree; `out` is then null.
+    // tree or the reader's work; `out` is then null. Nothing is thrown.
     static bool parse(const std::string& text, JsonValue& out);
     static constexpr int kMaxDepth = 1000;
 
