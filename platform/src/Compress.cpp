@@ -15,7 +15,11 @@ bool Compress::encode(const SharedBuffer& in, SharedBuffer& out, int algorithm) 
     const uLong srcLen = static_cast<uLong>(in.size());
     uLongf bound = compressBound(srcLen);
     SharedBuffer result;
-    result.__resize(bound, __FILE__, __LINE__);
+    try {
+        result.__resize(bound, __FILE__, __LINE__);
+    } catch (const std::exception&) {
+        return false;  // no room for the output
+    }
     static const Bytef kEmpty = 0;
     const Bytef* src = in.size() != 0 ? reinterpret_cast<const Bytef*>(in.buf()) : &kEmpty;
     if (compress2(reinterpret_cast<Bytef*>(result.buf()), &bound, src, srcLen, Z_DEFAULT_COMPRESSION) != Z_OK)

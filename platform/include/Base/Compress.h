@@ -17,10 +17,12 @@ public:
     };
 
     // Compresses `in` into `out`. False (with `out` empty) for an unknown algorithm, an input of
-    // kMaxSize bytes or more, or a failure of the compressor.
+    // kMaxSize bytes or more, or a failure of the compressor; no memory for the work is one. Neither
+    // call throws.
     static bool encode(const SharedBuffer& in, SharedBuffer& out, int algorithm);
     // Decompresses `in` into `out`. False (with `out` empty) for an unknown algorithm, data that is
-    // not one complete stream of that format, or an output that would reach kMaxSize bytes.
+    // not one complete stream of that format, an output that would reach kMaxSize bytes, or no
+    // memory for the work.
     static bool decode(const SharedBuffer& in, SharedBuffer& out, int algorithm);
 
     // Sizes of 2^31 bytes or more are refused.

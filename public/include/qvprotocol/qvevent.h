@@ -51,7 +51,8 @@ public:
     ~QVEvent();
 
     // Takes the callables and fills the source, identities and detail formatter of the trigger.
-    // False when the trigger needs a detail and the event holds none of the right type.
+    // False when the trigger needs a detail and the event holds none of the right type, or when
+    // there is no memory for the work; nothing is thrown.
     bool parse(const Translate& translate, const ErrorText& errorText);
 
     // Triggers a role may use; `all` is set when the role may use every trigger.
@@ -67,7 +68,8 @@ public:
     const QVProtoEventServerDetail& getServerDetail();
     const Public::Base::SharedBuffer& getExtendParam();
     QVProtoEventSourceType getSourceType();
-    // Base64 of the detail's styled JSON text.
+    // Base64 of the detail's styled JSON text; empty when there is no memory for it (nothing is
+    // thrown).
     std::string getBase64JsonSource();
 
     struct EventObjInternal;
@@ -86,7 +88,8 @@ public:
     QVAction& operator=(const QVAction& other);
     ~QVAction();
 
-    // True when the action's detail record was present.
+    // True when the action's detail record was present; false, too, when there is no memory for
+    // the work (nothing is thrown).
     bool parse(const Translate& translate);
 
     std::string getTarget();

@@ -34,10 +34,11 @@ public:
     // The text form. The camera prefix is a lone "#" for camera 0, 0 and absent otherwise.
     std::string toString() const;
     // Fills the members a text form carries; false (nothing changed) unless it has exactly three
-    // "@" pieces.
+    // "@" pieces, or when there is no memory for the work. Nothing is thrown.
     bool parseString(const std::string& text);
     // Server and volume set and a record number.
     bool valid() const;
+    // Whether the text parses into a valid identifier; false when there is no memory for the work.
     static bool isRecordIdString(const std::string& text);
 };
 

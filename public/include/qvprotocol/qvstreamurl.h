@@ -41,7 +41,8 @@ enum StreamUrlPublishType : int32_t { StreamUrlPublishType_Unknown = 0 };
 // Builders put the user name and password into the URL's userinfo, percent-encoded; host and path
 // texts are inserted as given. Parsers read only the path and the query, write their out-arguments
 // in path order, leave the ones they do not reach as the caller set them, and only ever set flags to
-// true. Times are milliseconds; their texts are local time.
+// true; they throw nothing, and fail as for a URL that does not parse when there is no memory for
+// their work. Times are milliseconds; their texts are local time.
 class QVPROTOCOL_API QVStreamUrl {
 public:
     QVStreamUrl() = default;

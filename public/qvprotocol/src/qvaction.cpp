@@ -1,6 +1,6 @@
-#include <exception>
 #include <utility>
 
+#include "failsafe.h"
 #include "qveventtext.h"
 #include "qvprotocol/qvevent.h"
 #include "qvprotocol/qveventdetail.h"
@@ -332,15 +332,13 @@ QVAction::~QVAction() = default;
 
 bool QVAction::parse(const Translate& translate) {
     ActionObjInternal& o = *internal_;
-    try {
+    return orFailure(false, [&] {
         o.translate = translate;
         const ActionRow* row = findAction(o.action);
         if (row == nullptr || !row->fill(o)) return false;
         o.bind(row->detail, row->target);
         return true;
-    } catch (const std::exception&) {
-        return false;  // out of memory
-    }
+    });
 }
 
 std::string QVAction::getTarget() {

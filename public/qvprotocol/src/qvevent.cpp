@@ -1,6 +1,5 @@
 #include "qvprotocol/qvevent.h"
 
-#include <exception>
 #include <utility>
 
 #include "Base/Base64.h"
@@ -8,6 +7,7 @@
 #include "Base/OEMInfo.h"
 #include "Base/StringEx.h"
 #include "Base/Time.h"
+#include "failsafe.h"
 #include "qveventtext.h"
 #include "qvprotocol/qveventdetail.h"
 
@@ -568,9 +568,16 @@ constexpr int32_t kRestrictedRoleTriggers[] = {
     315, 500, 1001,
 };
 
-std::string base64OfJson(const Public::Base::JsonValue& json) {
-    return Public::Base::Base64::encode(
-        json.toStyledString(Public::Base::JsonValue::WriteStyle_Styled).toStdString());
+// The styled JSON text of a record, that of a null value for none; empty when it cannot be written
+// (no memory for it).
+SharedBuffer styledJsonOf(const QVPacket* record) {
+    const Public::Base::JsonValue json = QVPacket::serializeAsJson(record);
+    if (record != nullptr && json.isNull()) return SharedBuffer();
+    return json.toStyledString(Public::Base::JsonValue::WriteStyle_Styled);
+}
+
+std::string base64OfJson(const QVPacket* record) {
+    return Public::Base::Base64::encode(styledJsonOf(record).toStdString());
 }
 
 }  // namespace
@@ -1011,7 +1018,7 @@ QVEvent::~QVEvent() = default;
 
 bool QVEvent::parse(const Translate& translate, const ErrorText& errorText) {
     EventObjInternal& o = *internal_;
-    try {
+    return orFailure(false, [&] {
         o.translate = translate;
         o.errorText = errorText;
         const TriggerRow* row = findRow(o.trigger);
@@ -1019,9 +1026,7 @@ bool QVEvent::parse(const Translate& translate, const ErrorText& errorText) {
         if (!row->fill(o)) return false;
         o.bind(row->format);
         return true;
-    } catch (const std::exception&) {
-        return false;  // out of memory
-    }
+    });
 }
 
 std::vector<QVProtoEventTrigger> QVEvent::getSupportTriggersByRoleType(QVProtoUserRoleType role, bool& all) {
@@ -1060,7 +1065,7 @@ QVProtoEventSourceType QVEvent::getSourceType() { return internal_->sourceType; 
 namespace {
 
 std::string base64JsonSource(const Obj& o) {
-    if (o.trigger != 400) return base64OfJson(QVPacket::serializeAsJson(o.detail.get()));
+    if (o.trigger != 400) return base64OfJson(o.detail.get());
     // The notify inside an export detail is shown as its JSON text; the held detail stays as it is.
     const auto* held = o.as<QVProtoEventExportDetail>();
     if (held == nullptr) return "";
@@ -1068,19 +1073,15 @@ std::string base64JsonSource(const Obj& o) {
     const SharedBuffer& bytes = held->extendParam;
     if (!QVPacket::parseFromPtr(bytes.empty() ? nullptr : bytes.buf(), bytes.size(), notify, false)) return "";
     QVProtoEventExportDetail shown(*held);
-    shown.extendParam =
-        QVPacket::serializeAsJson(notify).toStyledString(Public::Base::JsonValue::WriteStyle_Styled);
-    return base64OfJson(QVPacket::serializeAsJson(shown));
+    shown.extendParam = styledJsonOf(&notify);
+    if (shown.extendParam.empty()) return "";
+    return base64OfJson(&shown);
 }
 
 }  // namespace
 
 std::string QVEvent::getBase64JsonSource() {
-    try {
-        return base64JsonSource(*internal_);
-    } catch (const std::exception&) {
-        return "";  // out of memory
-    }
+    return orFailure(std::string(), [this] { return base64JsonSource(*internal_); });
 }
 
 }  // namespace Protocol

@@ -1,9 +1,8 @@
 #include "qvprotocol/qvserverinfo.h"
 
-#include <exception>
-
 #include "Base/Compress.h"
 #include "Base/Host.h"
+#include "failsafe.h"
 #include "qvprotocol/qvnetwork.h"
 
 using Public::Base::Compress;
@@ -25,7 +24,7 @@ SharedBuffer compressedForm(const QVPacket& record) {
 template <class Record>
 bool parseCompressedForm(const SharedBuffer& buffer, Record& target) {
     if (buffer.empty()) return false;
-    try {
+    return orFailure(false, [&] {
         SharedBuffer plain;
         if (Compress::decode(buffer, plain, Compress::Algorithm_Zlib)) {
             Record read;
@@ -38,9 +37,7 @@ bool parseCompressedForm(const SharedBuffer& buffer, Record& target) {
         if (!QVPacket::parseFromBytes(buffer, read, false)) return false;
         target = std::move(read);
         return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    });
 }
 
 // The key that orders addresses by their fourth octet first (128 to 255 before 0 to 127), then the

@@ -5,6 +5,7 @@
 
 #include "Base/StringEx.h"
 #include "Base/Value.h"
+#include "failsafe.h"
 
 using Public::Base::StringEx;
 using Public::Base::Value;
@@ -47,38 +48,46 @@ std::string QVServerVolumeId::toString() const {
 }
 
 bool QVServerVolumeId::parseString(const std::string& text) {
-    const std::vector<std::string> pieces = StringEx::split(text, "@");
-    if (pieces.size() != 3) return false;
-    serverId = pieces[0];
-    volumeId = pieces[1];
-    const std::vector<std::string> server = StringEx::split(serverId, "#");
-    if (server.size() == 2) {
-        cameraId = CameraId();
-        const std::vector<std::string> camera = StringEx::split(server[0], "_");
-        if (camera.size() == 2) {
-            cameraId.deviceId = Value(camera[0]).toUint64();
-            cameraId.channelId = static_cast<uint32_t>(Value(camera[1]).toInt());
+    // Read into an identifier that replaces this one whole, so that running out of memory changes
+    // nothing; the texts are always read, the numbers and the camera not always.
+    return orFailure(false, [&] {
+        const std::vector<std::string> pieces = StringEx::split(text, "@");
+        if (pieces.size() != 3) return false;
+        QVServerVolumeId read(std::string(), std::string(), cameraId, recordId, fileNo);
+        read.serverId = pieces[0];
+        read.volumeId = pieces[1];
+        const std::vector<std::string> server = StringEx::split(read.serverId, "#");
+        if (server.size() == 2) {
+            read.cameraId = CameraId();
+            const std::vector<std::string> camera = StringEx::split(server[0], "_");
+            if (camera.size() == 2) {
+                read.cameraId.deviceId = Value(camera[0]).toUint64();
+                read.cameraId.channelId = static_cast<uint32_t>(Value(camera[1]).toInt());
+            }
+            read.serverId = server[1];
+        } else if (server.size() == 1) {
+            read.serverId = server[0];
         }
-        serverId = server[1];
-    } else if (server.size() == 1) {
-        serverId = server[0];
-    }
-    const std::vector<std::string> record = StringEx::split(pieces[2], "$");
-    if (record.size() == 2) {
-        recordId = Value(record[0]).toUint64();
-        fileNo = Value(record[1]).toUint64();  // the full number toString writes
-    } else {
-        recordId = Value(pieces[2]).toUint64();
-    }
-    return true;
+        const std::vector<std::string> record = StringEx::split(pieces[2], "$");
+        if (record.size() == 2) {
+            read.recordId = Value(record[0]).toUint64();
+            read.fileNo = Value(record[1]).toUint64();  // the full number toString writes
+        } else {
+            read.recordId = Value(pieces[2]).toUint64();
+        }
+        *this = std::move(read);
+        return true;
+    });
 }
 
 bool QVServerVolumeId::valid() const { return !serverId.empty() && !volumeId.empty() && recordId != 0; }
 
 bool QVServerVolumeId::isRecordIdString(const std::string& text) {
-    QVServerVolumeId id;
-    id.parseString(text);
-    return id.valid();
+    return orFailure(false, [&] {
+        QVServerVolumeId id;
+        id.parseString(text);
+        return id.valid();
+    });
 }
 
 }  // namespace Protocol

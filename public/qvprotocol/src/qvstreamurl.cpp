@@ -9,6 +9,7 @@
 #include "Base/Time.h"
 #include "Base/URL.h"
 #include "Base/Value.h"
+#include "failsafe.h"
 
 using Public::Base::StringEx;
 using Public::Base::URL;
@@ -137,26 +138,28 @@ std::string buildByFile(const RecordingKind& kind, const std::string& host, uint
 bool parseRecording(const RecordingKind& kind, const std::string& text, CameraId& camera,
                     QVProtoStreamType& streamType, VodDownloadUrlType* urlType, uint64_t& start, uint64_t& stop,
                     std::string* fileName, bool* fc, std::string& extra, StreamUrlModel& model) {
-    std::vector<std::string> e;
-    URL url;
-    if (!openPath(text, kind.type, 4, e, &url)) return false;
-    const int32_t type = toInt(e[1]);
-    if (kind.byFile) *urlType = static_cast<VodDownloadUrlType>(type);
-    readCamera(e, 2, camera);
-    size_t tail;
-    if (kind.byFile && type != 0) {
-        if (e.size() < 5) return false;
-        *fileName = Value(e[4]).toString();
-        if (!fileName->empty()) *fileName = Public::Base::Base64::decode(*fileName);
-        tail = 5;
-    } else {
-        if ((!kind.byFile && type != 0) || e.size() < 7) return false;
-        if (!readSpan(e, 4, streamType, start, stop, false)) return false;
-        tail = 7;
-    }
-    readTail(e, tail, extra, model);
-    if (kind.fc && url.getQuery("fc").has_value()) *fc = true;
-    return true;
+    return orFailure(false, [&] {
+        std::vector<std::string> e;
+        URL url;
+        if (!openPath(text, kind.type, 4, e, &url)) return false;
+        const int32_t type = toInt(e[1]);
+        if (kind.byFile) *urlType = static_cast<VodDownloadUrlType>(type);
+        readCamera(e, 2, camera);
+        size_t tail;
+        if (kind.byFile && type != 0) {
+            if (e.size() < 5) return false;
+            *fileName = Value(e[4]).toString();
+            if (!fileName->empty()) *fileName = Public::Base::Base64::decode(*fileName);
+            tail = 5;
+        } else {
+            if ((!kind.byFile && type != 0) || e.size() < 7) return false;
+            if (!readSpan(e, 4, streamType, start, stop, false)) return false;
+            tail = 7;
+        }
+        readTail(e, tail, extra, model);
+        if (kind.fc && url.getQuery("fc").has_value()) *fc = true;
+        return true;
+    });
 }
 
 }  // namespace
@@ -168,13 +171,15 @@ std::string QVStreamUrl::streamUrlTypeName(StreamUrlType type) {
 }
 
 StreamUrlType QVStreamUrl::parseStreamUrlType(const std::string& text) {
-    URL url(text, false);
-    if (StringEx::strcasecmp(url.getProtocol(false).c_str(), "rtsp") != 0) return StreamUrlType_None;
-    const std::vector<std::string> e = StringEx::split(url.getPathName(), "/");
-    if (e.empty()) return StreamUrlType_None;
-    for (const KindWord& k : kKindWords)
-        if (StringEx::iequals(e[0], k.word)) return k.type;
-    return StreamUrlType_None;
+    return orFailure(StreamUrlType_None, [&] {
+        URL url(text, false);
+        if (StringEx::strcasecmp(url.getProtocol(false).c_str(), "rtsp") != 0) return StreamUrlType_None;
+        const std::vector<std::string> e = StringEx::split(url.getPathName(), "/");
+        if (e.empty()) return StreamUrlType_None;
+        for (const KindWord& k : kKindWords)
+            if (StringEx::iequals(e[0], k.word)) return k.type;
+        return StreamUrlType_None;
+    });
 }
 
 std::string QVStreamUrl::buildLiveStreamUrl(const std::string& host, uint32_t port, const std::string& user,
@@ -192,16 +197,18 @@ std::string QVStreamUrl::buildLiveStreamUrl(const std::string& host, uint32_t po
 
 bool QVStreamUrl::parseLiveStreamUrl(const std::string& text, CameraId& camera, QVProtoStreamType& streamType,
                                      StreamUrlModel& model, bool& extendTimestamp, bool& analyzeStream) {
-    std::vector<std::string> e;
-    URL url;
-    if (!openPath(text, StreamUrlType_Live, 2, e, &url)) return false;
-    camera.deviceId = Value(e[1]).toUint64();
-    if (e.size() > 2) camera.channelId = static_cast<uint32_t>(toInt(e[2]));
-    streamType = static_cast<QVProtoStreamType>(e.size() > 3 ? toInt(e[3]) : 1);
-    model = static_cast<StreamUrlModel>(e.size() > 4 ? toInt(e[4]) : 0);
-    if (StringEx::indexOf(url.getSearch(), "extendtimestamp") != StringEx::npos) extendTimestamp = true;
-    if (StringEx::indexOf(url.getSearch(), "analyzestream") != StringEx::npos) analyzeStream = true;
-    return true;
+    return orFailure(false, [&] {
+        std::vector<std::string> e;
+        URL url;
+        if (!openPath(text, StreamUrlType_Live, 2, e, &url)) return false;
+        camera.deviceId = Value(e[1]).toUint64();
+        if (e.size() > 2) camera.channelId = static_cast<uint32_t>(toInt(e[2]));
+        streamType = static_cast<QVProtoStreamType>(e.size() > 3 ? toInt(e[3]) : 1);
+        model = static_cast<StreamUrlModel>(e.size() > 4 ? toInt(e[4]) : 0);
+        if (StringEx::indexOf(url.getSearch(), "extendtimestamp") != StringEx::npos) extendTimestamp = true;
+        if (StringEx::indexOf(url.getSearch(), "analyzestream") != StringEx::npos) analyzeStream = true;
+        return true;
+    });
 }
 
 std::string QVStreamUrl::buildTalkbackStreamUrl(const std::string& host, uint32_t port, const std::string& user,
@@ -213,11 +220,13 @@ std::string QVStreamUrl::buildTalkbackStreamUrl(const std::string& host, uint32_
 }
 
 bool QVStreamUrl::parseTalkbackStreamUrl(const std::string& text, CameraId& camera, StreamUrlModel& model) {
-    std::vector<std::string> e;
-    if (!openPath(text, StreamUrlType_Talkback, 3, e)) return false;
-    readCamera(e, 1, camera);
-    model = static_cast<StreamUrlModel>(e.size() > 3 ? toInt(e[3]) : 0);
-    return true;
+    return orFailure(false, [&] {
+        std::vector<std::string> e;
+        if (!openPath(text, StreamUrlType_Talkback, 3, e)) return false;
+        readCamera(e, 1, camera);
+        model = static_cast<StreamUrlModel>(e.size() > 3 ? toInt(e[3]) : 0);
+        return true;
+    });
 }
 
 std::string QVStreamUrl::buildPublishStreamUrl(const std::string& host, uint32_t port, const std::string& user,
@@ -231,13 +240,15 @@ std::string QVStreamUrl::buildPublishStreamUrl(const std::string& host, uint32_t
 
 bool QVStreamUrl::parsePublishStreamUrl(const std::string& text, StreamUrlPublishType& type, std::string& first,
                                         std::string& second, StreamUrlModel& model) {
-    std::vector<std::string> e;
-    if (!openPath(text, StreamUrlType_Publish, 4, e)) return false;
-    type = static_cast<StreamUrlPublishType>(toInt(e[1]));
-    first = e[2];
-    second = e[3];
-    model = static_cast<StreamUrlModel>(e.size() > 4 ? toInt(e[4]) : 0);
-    return true;
+    return orFailure(false, [&] {
+        std::vector<std::string> e;
+        if (!openPath(text, StreamUrlType_Publish, 4, e)) return false;
+        type = static_cast<StreamUrlPublishType>(toInt(e[1]));
+        first = e[2];
+        second = e[3];
+        model = static_cast<StreamUrlModel>(e.size() > 4 ? toInt(e[4]) : 0);
+        return true;
+    });
 }
 
 std::string QVStreamUrl::buildVodStreamUrl(const std::string& host, uint32_t port, const std::string& user,
@@ -340,12 +351,14 @@ bool QVStreamUrl::parseFrontEndDownloadStreamUrl(const std::string& url, CameraI
 
 bool QVStreamUrl::parseAnrStreamUrl(const std::string& url, CameraId& camera, QVProtoStreamType& streamType,
                                     uint64_t& startTime, uint64_t& stopTime, StreamUrlModel& model) {
-    std::vector<std::string> e;
-    if (!openPath(url, StreamUrlType_Anr, 4, e)) return false;
-    readCamera(e, 1, camera);
-    if (e.size() < 6 || !readSpan(e, 3, streamType, startTime, stopTime, true)) return false;
-    model = static_cast<StreamUrlModel>(e.size() > 6 ? toInt(e[6]) : 0);
-    return true;
+    return orFailure(false, [&] {
+        std::vector<std::string> e;
+        if (!openPath(url, StreamUrlType_Anr, 4, e)) return false;
+        readCamera(e, 1, camera);
+        if (e.size() < 6 || !readSpan(e, 3, streamType, startTime, stopTime, true)) return false;
+        model = static_cast<StreamUrlModel>(e.size() > 6 ? toInt(e[6]) : 0);
+        return true;
+    });
 }
 
 std::string QVStreamUrl::formatStreamUrlTime(uint64_t time) {
@@ -367,12 +380,14 @@ bool QVStreamUrl::parseStreamUrlTime(const std::string& text, uint64_t& time, bo
 std::string QVStreamUrl::buildRTSPPushStreamUrl(const std::string& key) { return kPushStart + key + kPushEnd; }
 
 bool QVStreamUrl::parseRTSPPushStreamUrl(const std::string& text, std::string& key) {
-    const size_t start = StringEx::indexOf(text, kPushStart);
-    if (start == StringEx::npos) return false;
-    const size_t end = StringEx::indexOf(text, kPushEnd);
-    if (end == StringEx::npos || end < start + kPushStartLength) return false;
-    key = text.substr(start + kPushStartLength, end - start - kPushStartLength);
-    return true;
+    return orFailure(false, [&] {
+        const size_t start = StringEx::indexOf(text, kPushStart);
+        if (start == StringEx::npos) return false;
+        const size_t end = StringEx::indexOf(text, kPushEnd);
+        if (end == StringEx::npos || end < start + kPushStartLength) return false;
+        key = text.substr(start + kPushStartLength, end - start - kPushStartLength);
+        return true;
+    });
 }
 
 bool QVStreamUrl::isRTSPPushStreamUrlFinish(const char* bytes, uint32_t length) {
