@@ -6,13 +6,12 @@
 namespace Public {
 namespace Base {
 
-// Walks a printf-like format: literal runs are copied and "%%" gives "%"; at every other '%' the
-// placeholder handler appends what it stands for and returns how many format bytes it used (at
-// least 1).
-template <typename Placeholder>
-std::string walkFormat(const char* format, Placeholder&& placeholder) {
-    std::string out;
-    if (format == nullptr) return out;
+// Walks a printf-like format into `out` (append(const char*, size_t) and += char): literal runs are
+// copied and "%%" gives "%"; at every other '%' the placeholder handler appends what it stands for
+// and returns how many format bytes it used (at least 1).
+template <typename Out, typename Placeholder>
+void walkFormat(const char* format, Out& out, Placeholder&& placeholder) {
+    if (format == nullptr) return;
     for (const char* p = format; *p != '\0';) {
         if (*p != '%') {
             const char* q = strchr(p, '%');
@@ -26,7 +25,6 @@ std::string walkFormat(const char* format, Placeholder&& placeholder) {
             p += placeholder(p, out);
         }
     }
-    return out;
 }
 
 }  // namespace Base

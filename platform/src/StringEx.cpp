@@ -63,7 +63,8 @@ std::string convert(const Value& v, char conv) {
 
 std::string StringEx::format(const char* fmt, const std::vector<Value>& values) {
     size_t next = 0;
-    return walkFormat(fmt, [&](const char* start, std::string& out) -> size_t {
+    std::string text;
+    walkFormat(fmt, text, [&](const char* start, std::string& out) -> size_t {
         const char* p = start + 1;
         Directive dir;
         for (; *p == '0' || *p == '-'; ++p) (*p == '0' ? dir.zero : dir.left) = true;
@@ -79,6 +80,7 @@ std::string StringEx::format(const char* fmt, const std::vector<Value>& values) 
         }
         return used;
     });
+    return text;
 }
 
 size_t StringEx::_snprintf_x(char* buffer, size_t limit, const char* fmt, const std::vector<Value>& values) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "DecimalText.h"
+#include "ValueAccess.h"
 
 namespace Public {
 namespace Base {
@@ -100,13 +101,6 @@ float realToFloat(double d) {
     if (d >= kFloatOverflow) return std::numeric_limits<float>::infinity();
     if (d <= -kFloatOverflow) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
-}
-
-template <class T>
-std::string decimal(T v) {
-    char buf[40];
-    const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
 }
 
 }  // namespace
@@ -232,11 +226,11 @@ float Value::toFloat(const std::string&) const { return realToFloat(toDouble());
 std::string Value::toString(const std::string&) const {
     switch (type_) {
         case Type_String: return s_;
-        case Type_Int: return decimal(i_);
-        case Type_Uint: return decimal(u_);
-        case Type_Double: return decimal(d_);
-        case Type_Bool: return b_ ? "true" : "false";
-        default: return std::string();
+        case Type_Empty: return std::string();
+        default: {
+            char digits[40];
+            return std::string(ValueAccess::text(*this, digits));
+        }
     }
 }
 

@@ -92,6 +92,16 @@ void logQuietly(Write write) {
     }
 }
 
+// The failure line of an entry point (`format` names it and holds the type name's placeholder), also
+// when memory ran out: the name is passed as it is, so that the default sink writes the line
+// without allocating.
+QVPROTOCOL_COLD void logFailure(const QVPacket* packet, const char* function, int line, const char* format) {
+    const char* const name = packet->typeName();
+    logQuietly([&] {
+        Public::Base::printer(Public::Base::LOG_Level_WARN, kSourceFile, function, line, format, &name, 1);
+    });
+}
+
 std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* verb) {
     const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
     std::string text = "Can't ";
@@ -104,10 +114,10 @@ std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* ver
 }
 
 QVPROTOCOL_COLD void logHandlerNotFound(const QVPacket* packet) {
-    logQuietly([packet] {
+    const char* const texts[] = {"Quorvel::Protocol::getQVPacketOBjectBase", "22", packet->typeName()};
+    logQuietly([&texts] {
         Public::Base::printer(Public::Base::LOG_Level_ERROR, kSourceFile, "Quorvel::Protocol::getQVPacketOBjectBase",
-                              22, "%s %d %s ObjectFiledCallbackMap not find",
-                              {"Quorvel::Protocol::getQVPacketOBjectBase", 22, packet->typeName()});
+                              22, "%s %s %s ObjectFiledCallbackMap not find", texts, 3);
     });
 }
 
@@ -134,11 +144,7 @@ constexpr ParseEntry kParseFromBytesArray{"Quorvel::Protocol::QVPacket::parseFro
                                           "parseFromBytesArray failed: %s"};
 
 QVPROTOCOL_COLD bool parseFailed(const QVPacket* packet, bool log, const ParseEntry& entry) {
-    if (log)
-        logQuietly([&] {
-            logLine(Public::Base::LOG_Level_WARN, entry.function, entry.failLine, entry.failFormat,
-                    {packet->typeName()});
-        });
+    if (log) logFailure(packet, entry.function, entry.failLine, entry.failFormat);
     return false;
 }
 QVPROTOCOL_COLD bool parseIncomplete(const QVPacket* packet, bool log, const ParseEntry& entry) {
@@ -179,11 +185,6 @@ QVPROTOCOL_COLD void logNotSerializable(const QVPacket* packet, const char* func
         logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
                 {missingRequiredFieldsMessage(packet, "Serialize")});
     });
-}
-
-// The line of a serializer that ran out of memory: `format` names the entry point.
-QVPROTOCOL_COLD void logOutOfMemory(const QVPacket* packet, const char* function, int line, const char* format) {
-    logQuietly([&] { logLine(Public::Base::LOG_Level_WARN, function, line, format, {packet->typeName()}); });
 }
 
 // Sizes the structure once, keeping nested sizes for the write; 0 when it cannot be serialized.
@@ -527,7 +528,7 @@ uint64_t QVPacket::serializeBytesLen(const QVPacket* packet) {
         const QVPacketOBjectBase* handler;
         return checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
     } catch (const std::exception&) {
-        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, "serializeBytesLen failed: %s");
+        logFailure(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, "serializeBytesLen failed: %s");
         return 0;
     }
 }
@@ -542,7 +543,7 @@ uint64_t QVPacket::serializeAsBuffer(const QVPacket* packet, void* buffer, uint6
         n = handler != nullptr ? handler->sizeAndWrite(*packet, static_cast<uint8_t*>(buffer), size, cache)
                                : QVPacketOBjectBase::kNotInitialized;
     } catch (const std::exception&) {
-        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsBuffer", 163, "serializeAsBuffer failed: %s");
+        logFailure(packet, "Quorvel::Protocol::QVPacket::serializeAsBuffer", 163, "serializeAsBuffer failed: %s");
         return 0;
     }
     if (n == QVPacketOBjectBase::kNotInitialized) {
@@ -591,7 +592,7 @@ Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, 
             sizeMismatch(entry.function, entry.mismatchLine);
         return result;
     } catch (const std::exception&) {
-        logOutOfMemory(packet, entry.function, entry.memoryLine, entry.memoryFormat);
+        logFailure(packet, entry.function, entry.memoryLine, entry.memoryFormat);
         return Result();
     }
 }
@@ -629,7 +630,7 @@ Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket* packet) {
         Public::Base::JsonValue json;
         if (handler->toJsonInto(*packet, json) && !json.isNull()) return json;
     } catch (const std::exception&) {
-        logOutOfMemory(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251, "serializeAsJson failed: %s");
+        logFailure(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251, "serializeAsJson failed: %s");
         return Public::Base::JsonValue();
     }
     logQuietly([] {
