@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "allocationceiling.h"
+#include "allocationfaults.h"
 #include "messagetest.h"
 #include "qvpacketbasecpp.h"
 #include "Base/Compress.h"

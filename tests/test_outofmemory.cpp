@@ -1,0 +1,597 @@
+// Every call that promises a result when memory runs out, with each of its allocations failing in
+// turn: alone, and from it on. The result is the one the call gives with memory, or its failure
+// result; nothing is thrown and the process goes on.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "allocationfaults.h"
+#include "messagetest.h"
+#include "Base/Base64.h"
+#include "Base/Compress.h"
+#include "Base/JsonValue.h"
+#include "Base/Printer.h"
+#include "Base/SharedBufferArray.h"
+#include "qvprotocol/qvevent.h"
+#include "qvprotocol/qveventdetail.h"
+#include "qvprotocol/qvprotopublic.pb.h"
+#include "qvprotocol/qvprotosystem.pb.h"
+#include "qvprotocol/qvtestmessages.pb.h"
+#include "qvprotocol/qvserverinfo.h"
+#include "qvprotocol/qvservervolumeid.h"
+#include "qvprotocol/qvstreamurl.h"
+#include "testutil.h"
+
+using namespace Quorvel::Protocol;
+using Public::Base::Compress;
+using Public::Base::JsonValue;
+using Public::Base::SharedBuffer;
+using Public::Base::SharedBufferArray;
+
+namespace {
+
+// Makes one call with the allocations of a sweep step failing, and notes what came of it.
+class Window {
+public:
+    Window(size_t at, bool fromThenOn) : at_(at), fromThenOn_(fromThenOn) {}
+
+    template <class Call>
+    auto operator()(Call&& call) {
+        decltype(call()) result{};
+        AllocationFaults faults(at_, fromThenOn_);
+        try {
+            result = call();
+        } catch (...) {
+            threw_ = true;
+        }
+        made_ = faults.made();
+        failed_ = faults.failed();
+        return result;
+    }
+
+    size_t made() const { return made_; }
+    size_t failed() const { return failed_; }
+    bool threw() const { return threw_; }
+
+private:
+    size_t at_;
+    bool fromThenOn_;
+    size_t made_ = 0;
+    size_t failed_ = 0;
+    bool threw_ = false;
+};
+
+// A call and its failure result. `run` makes the call through the window and describes what it
+// gave (after the window, so that describing it fails nothing).
+struct FaultCase {
+    const char* name;
+    std::string failure;
+    std::function<std::string(Window&)> run;
+};
+
+std::string describe(bool ok, const QVPacket& packet) {
+    return ok ? toHex(QVPacket::serializeAsString(packet)) : "false";
+}
+std::string describe(const SharedBuffer& bytes) { return bytes.empty() ? "empty" : toHex(bytes.toStdString()); }
+
+// Runs the sweep over one case. The call is made twice first: to let one-time work of the process
+// happen, then to count its allocations with memory (a call that makes none has nothing to sweep).
+void sweep(const FaultCase& c) {
+    SCOPED_TRACE(c.name);
+    Window warm(0, false);
+    c.run(warm);
+    Window reference(0, false);
+    const std::string expected = c.run(reference);
+    ASSERT_FALSE(reference.threw());
+    for (size_t at = 1; at <= reference.made(); ++at) {
+        for (bool fromThenOn : {false, true}) {
+            Window window(at, fromThenOn);
+            const std::string got = c.run(window);
+            const bool sound = !window.threw() && window.failed() > 0 && (got == expected || got == c.failure);
+            if (!sound) {
+                ADD_FAILURE() << "allocation " << at << " of " << reference.made()
+                              << (fromThenOn ? " and every one after it" : " alone") << " failing: "
+                              << (window.threw() ? "an exception left the call" : "gave " + got) << "; expected "
+                              << expected << " or " << c.failure << (window.failed() == 0 ? " (none failed)" : "");
+                return;
+            }
+        }
+    }
+}
+
+// A sink that takes every line and keeps none.
+class QuietLog {
+public:
+    QuietLog()
+        : previous_(Public::Base::setPrinterSink(
+              [](Public::Base::LOG_Level, const char*, const char*, int, const std::string&) {})) {}
+    ~QuietLog() { Public::Base::setPrinterSink(previous_); }
+
+private:
+    Public::Base::PrinterSink previous_;
+};
+
+// A request with texts past the short-text buffer, lists of texts, bytes and records, and a kept
+// unknown field.
+QVProtoEmailSendRequest mail() {
+    QVProtoEmailSendRequest m;
+    m.reqId = "request identifier 0001";
+    m.emailAddrs = {"first.recipient@example.com", "second.recipient@example.com"};
+    m.subject = "a subject longer than sixteen bytes";
+    m.attachments = {SharedBuffer(std::string(40, 'a')), SharedBuffer(std::string(3, 'b'))};
+    m.embeded.resize(2);
+    m.embeded[0].data = SharedBuffer(std::string(20, 'c'));
+    m.embeded[1].type = "image/jpeg; name=picture.jpg";
+    return m;
+}
+const std::string& mailWire() {
+    static const std::string wire = QVPacket::serializeAsString(mail()) + hexBytes("F8 07 2A");  // field 127: kept
+    return wire;
+}
+
+// An element of a list in which a required field never arrives is kept aside.
+const std::string kCameraQuery = hexBytes("12 04 08 01 10 02 12 02 08 01 12 02 10 02");
+
+QVProtoEventAlarmDetail alarmDetail() {
+    QVProtoEventAlarmDetail d;
+    d.cameraInfo.id.deviceId = 1001;
+    d.cameraInfo.id.channelId = 2;
+    d.cameraInfo.name = "Entrance camera of the north gate";
+    d.hanppenStatus = 1;
+    return d;
+}
+
+QVServerInfo server() {
+    QVServerInfo s;
+    s.notify.serverInfo.serverId = "server identifier 0001";
+    s.notify.serverInfo.ipAddrs = {"192.168.100.200", "10.200.100.50"};
+    s.notify.otherServers.resize(1);
+    s.notify.otherServers[0].serverInfo.serverId = "another server identifier";
+    return s;
+}
+
+// What a record held before it reads a buffer.
+QVServerInfo heldServer() {
+    QVServerInfo s;
+    s.notify.serverInfo.serverId = "held before";
+    s.opttype = 4;
+    return s;
+}
+
+QVServerConnectedInfo link() {
+    QVServerConnectedInfo l;
+    l.myServerId = "server identifier 0001";
+    l.connectedServerId = {"server identifier 0002", "server identifier 0003"};
+    return l;
+}
+
+// Reads the buffer into `record`; "unchanged" when the read failed and left the record as it was.
+template <class Record>
+std::string parsedBuffer(Window& w, Record record, const SharedBuffer& buffer) {
+    const std::string before = toHex(QVPacket::serializeAsString(record));
+    const bool ok = w([&] { return record.parseBuffer(buffer); });
+    const std::string after = toHex(QVPacket::serializeAsString(record));
+    if (!ok) return after == before ? "unchanged" : "false, changed";
+    return after;
+}
+
+std::string textOf(const std::string& text) { return text.empty() ? "empty" : text; }
+
+template <class Parse>
+FaultCase urlCase(const char* name, std::string url, Parse parse) {
+    return {name, "false", [url, parse](Window& w) { return parse(w, url); }};
+}
+
+std::vector<FaultCase> entryPoints() {
+    return {
+        {"parseFromString", "false",
+         [](Window& w) {
+             QVProtoEmailSendRequest m;
+             const bool ok = w([&] { return QVPacket::parseFromString(mailWire(), m); });
+             return describe(ok, m);
+         }},
+        {"parseFromPtr with a list element kept aside", "false",
+         [](Window& w) {
+             QVProtoCameraQueryCond m;
+             const bool ok = w([&] { return QVPacket::parseFromPtr(kCameraQuery.data(), kCameraQuery.size(), m); });
+             return describe(ok, m);
+         }},
+        {"parseFromBytes", "false",
+         [](Window& w) {
+             const SharedBuffer bytes(mailWire());
+             QVProtoEmailSendRequest m;
+             const bool ok = w([&] { return QVPacket::parseFromBytes(bytes, m); });
+             return describe(ok, m);
+         }},
+        {"parseFromBytesArray in pieces of 3 bytes", "false",
+         [](Window& w) {
+             SharedBufferArray array;
+             for (size_t i = 0; i < mailWire().size(); i += 3) array.push_back(SharedBuffer(mailWire().substr(i, 3)));
+             QVProtoEmailSendRequest m;
+             const bool ok = w([&] { return QVPacket::parseFromBytesArray(array, 0, mailWire().size(), m); });
+             return describe(ok, m);
+         }},
+        {"parseFromJson", "false",
+         [](Window& w) {
+             const JsonValue json = QVPacket::serializeAsJson(mail());
+             QVProtoEmailSendRequest m;
+             const bool ok = w([&] { return QVPacket::parseFromJson(json, &m); });
+             return describe(ok, m);
+         }},
+        {"parseFromString of a record that lacks a required field", "false",
+         [](Window& w) {
+             // Fails with memory too: its log lines are what is swept.
+             const std::string bytes = hexBytes("0A 02 08 01 12 01 4E");
+             QVProtoCameraInfo m;
+             const bool ok = w([&] { return QVPacket::parseFromString(bytes, m); });
+             return ok ? std::string("true") : "false";
+         }},
+        {"serializeAsString", "empty",
+         [](Window& w) {
+             const QVProtoEmailSendRequest m = mail();
+             return textOf(toHex(w([&] { return QVPacket::serializeAsString(m); })));
+         }},
+        {"serializeAsBytes", "empty",
+         [](Window& w) {
+             const QVProtoEmailSendRequest m = mail();
+             return describe(w([&] { return QVPacket::serializeAsBytes(m); }));
+         }},
+        {"serializeAsBuffer and serializeBytesLen", "0",
+         [](Window& w) {
+             QVProtoEmailSendRequest m;
+             QVPacket::parseFromString(mailWire(), m);  // its kept field is written too
+             char buffer[512];
+             const uint64_t n = w([&] {
+                 const uint64_t size = QVPacket::serializeBytesLen(m);
+                 return size == QVPacket::serializeAsBuffer(m, buffer, sizeof buffer) ? size : 0;
+             });
+             return n == 0 ? "0" : toHex(std::string(buffer, n));
+         }},
+        {"serializeAsJson", "null",
+         [](Window& w) {
+             const QVProtoEmailSendRequest m = mail();
+             const JsonValue json = w([&] { return QVPacket::serializeAsJson(m); });
+             return json.isNull() ? "null" : json.toString();
+         }},
+        {"serializeAsJson of a record that lacks a required text", "null",
+         [](Window& w) {
+             const QVServerInfo s;  // no server id
+             const JsonValue json = w([&] { return QVPacket::serializeAsJson(s); });
+             return json.isNull() ? "null" : json.toString();
+         }},
+        {"TypeEntry::create", "null",
+         [](Window& w) {
+             const TypeEntry* entry = nullptr;
+             for (const TypeEntry& type : registeredTypes())
+                 if (std::strcmp(type.name, "QVProtoServerRecvInfo") == 0) entry = &type;
+             QVPacket* packet = w([&] { return entry->create(); });
+             if (packet == nullptr) return std::string("null");
+             const std::string made = packet->typeName();
+             entry->destroy(packet);
+             return made;
+         }},
+    };
+}
+
+std::vector<FaultCase> jsonCalls() {
+    const auto parse = [](std::string text) {
+        return [text](Window& w) {
+            JsonValue value(JsonValue::objectValue);
+            const bool ok = w([&] { return JsonValue::parse(text, value); });
+            if (!ok) return std::string(value.isNull() ? "false" : "false, not null");
+            return value.toString();
+        };
+    };
+    std::string nested(900, '[');
+    nested += std::string(900, ']');
+    const std::string members =
+        R"({"a long member name":[1,-2,3.5,"a text longer than the short buffer",true,null],"b":{"c":{}}})";
+    return {
+        {"JsonValue::parse", "false", parse(members)},
+        {"JsonValue::parse of [1,2,3]", "false", parse("[1,2,3]")},
+        {"JsonValue::parse of 900 nested arrays", "false", parse(nested)},
+        {"JsonValue::toString", "empty",
+         [members](Window& w) {
+             JsonValue value;
+             JsonValue::parse(members, value);
+             return textOf(w([&] { return value.toString(); }));
+         }},
+        {"JsonValue::toStyledString", "empty",
+         [members](Window& w) {
+             JsonValue value;
+             JsonValue::parse(members, value);
+             return textOf(w([&] { return value.toStyledString(); }));
+         }},
+        {"JsonValue::toStyledString(WriteStyle)", "empty",
+         [members](Window& w) {
+             JsonValue value;
+             JsonValue::parse(members, value);
+             return describe(w([&] { return value.toStyledString(JsonValue::WriteStyle_Compact); }));
+         }},
+    };
+}
+
+std::vector<FaultCase> helpers() {
+    // The callables are made before the calls (making one allocates).
+    const QVEvent::Translate translate = [](const std::string& text) { return text; };
+    const QVEvent::ErrorText errorText = [](unsigned int code) { return "error " + std::to_string(code); };
+    std::vector<FaultCase> cases = {
+        {"QVEvent::parse", "false",
+         [=](Window& w) {
+             QVEvent event(QVProtoEventTrigger_MotionDetection, QVPacket::serializeAsBytes(alarmDetail()));
+             const bool ok = w([&] { return event.parse(translate, errorText); });
+             return ok ? event.getEventTypeString() + ": " + event.getDetailString() + " " + event.getSource()
+                       : "false";
+         }},
+        {"QVEvent::getBase64JsonSource", "empty",
+         [](Window& w) {
+             QVEvent event(QVProtoEventTrigger_MotionDetection, QVPacket::serializeAsBytes(alarmDetail()));
+             return textOf(w([&] { return event.getBase64JsonSource(); }));
+         }},
+        {"QVEvent::getBase64JsonSource of an export", "empty",
+         [](Window& w) {
+             QVProtoEventExportNotify notify;
+             notify.sessionId = "export session identifier";
+             notify.exportDir = "/exports/of/the/north/gate";
+             QVProtoEventExportDetail detail;
+             detail.extendParam = QVPacket::serializeAsBytes(notify);
+             QVEvent event(static_cast<QVProtoEventTrigger>(400), &detail);
+             return textOf(w([&] { return event.getBase64JsonSource(); }));
+         }},
+        {"QVAction::parse", "false",
+         [=](Window& w) {
+             QVAction action(static_cast<QVProtoEventAction>(2),
+                             QVPacket::serializeAsBytes(alarmDetail().cameraInfo));
+             const bool ok = w([&] { return action.parse(translate); });
+             return ok ? action.getTarget() + ": " + action.getDetailString() : "false";
+         }},
+        {"createEventDetail", "null",
+         [](Window& w) {
+             const SharedBuffer bytes = QVPacket::serializeAsBytes(alarmDetail());
+             const std::shared_ptr<QVPacket> detail =
+                 w([&] { return createEventDetail(QVProtoEventTrigger_MotionDetection, nullptr, bytes); });
+             return detail ? toHex(QVPacket::serializeAsString(*detail)) : "null";
+         }},
+        {"createActionDetail", "null",
+         [](Window& w) {
+             const SharedBuffer bytes = QVPacket::serializeAsBytes(alarmDetail().cameraInfo);
+             const std::shared_ptr<QVPacket> detail =
+                 w([&] { return createActionDetail(static_cast<QVProtoEventAction>(2), bytes); });
+             return detail ? toHex(QVPacket::serializeAsString(*detail)) : "null";
+         }},
+        {"QVServerInfo::parseBuffer, compressed", "unchanged",
+         [](Window& w) {
+             const SharedBuffer buffer = server().toBuffer();
+             return parsedBuffer(w, heldServer(), buffer);
+         }},
+        {"QVServerInfo::parseBuffer, plain", "unchanged",
+         [](Window& w) {
+             const SharedBuffer buffer = QVPacket::serializeAsBytes(server());
+             return parsedBuffer(w, heldServer(), buffer);
+         }},
+        {"QVServerInfo::toBuffer", "empty",
+         [](Window& w) {
+             const QVServerInfo s = server();
+             return describe(w([&] { return s.toBuffer(); }));
+         }},
+        {"QVServerConnectedInfo::parseBuffer", "unchanged",
+         [](Window& w) {
+             const SharedBuffer buffer = link().toBuffer();
+             QVServerConnectedInfo held;
+             held.myServerId = "held before";
+             return parsedBuffer(w, held, buffer);
+         }},
+        {"QVServerConnectedInfo::toBuffer", "empty",
+         [](Window& w) {
+             const QVServerConnectedInfo l = link();
+             return describe(w([&] { return l.toBuffer(); }));
+         }},
+        {"QVServerVolumeId::parseString", "unchanged",
+         [](Window& w) {
+             QVServerVolumeId id("#old server@old volume@1");
+             const std::string before = id.toString();
+             const std::string text = "12_3#server identifier 0001@volume identifier@77$5";
+             const bool ok = w([&] { return id.parseString(text); });
+             if (!ok) return std::string(id.toString() == before ? "unchanged" : "false, changed");
+             return id.toString();
+         }},
+        {"QVServerVolumeId::isRecordIdString", "false",
+         [](Window& w) {
+             const std::string text = "server identifier@volume@42";
+             const bool ok = w([&] { return QVServerVolumeId::isRecordIdString(text); });
+             return ok ? std::string("true") : "false";
+         }},
+        {"Compress::encode", "false",
+         [](Window& w) {
+             const SharedBuffer plain(std::string(3000, 'x') + "a text that ends the input");
+             SharedBuffer packed(std::string("held before"));
+             const bool ok = w([&] { return Compress::encode(plain, packed, Compress::Algorithm_Zlib); });
+             if (!ok) return std::string(packed.empty() ? "false" : "false, out not empty");
+             SharedBuffer back;
+             return Compress::decode(packed, back, Compress::Algorithm_Zlib) ? describe(back) : "undecodable";
+         }},
+        {"Compress::decode", "false",
+         [](Window& w) {
+             SharedBuffer packed;
+             Compress::encode(SharedBuffer(std::string(3000, 'x') + "a text that ends the input"), packed,
+                              Compress::Algorithm_Zlib);
+             SharedBuffer back(std::string("held before"));
+             const bool ok = w([&] { return Compress::decode(packed, back, Compress::Algorithm_Zlib); });
+             if (!ok) return std::string(back.empty() ? "false" : "false, out not empty");
+             return describe(back);
+         }},
+    };
+
+    // The stream URL parsers, each on a URL of its kind with texts past the short-text buffer.
+    const std::string host = "rtsp://a-user-name:a-password@stream.host.example.com:554/";
+    const auto camera = [](const CameraId& c) { return std::to_string(c.deviceId) + "/" + std::to_string(c.channelId); };
+    cases.push_back(urlCase("parseStreamUrlType", host + "frondenddownload/x", [](Window& w, const std::string& url) {
+        const StreamUrlType type = w([&] { return QVStreamUrl::parseStreamUrlType(url); });
+        return type == StreamUrlType_None ? std::string("false") : std::to_string(type);
+    }));
+    cases.push_back(urlCase("parseLiveStreamUrl", host + "live/1001/2/1/0?extendtimestamp&analyzestream",
+                            [camera](Window& w, const std::string& url) {
+                                CameraId c;
+                                QVProtoStreamType type{};
+                                StreamUrlModel model{};
+                                bool extend = false, analyze = false;
+                                const bool ok = w([&] {
+                                    return QVStreamUrl::parseLiveStreamUrl(url, c, type, model, extend, analyze);
+                                });
+                                return ok ? camera(c) + (extend && analyze ? " both" : "") : "false";
+                            }));
+    cases.push_back(urlCase("parseTalkbackStreamUrl", host + "talkback/1001/2/0",
+                            [camera](Window& w, const std::string& url) {
+                                CameraId c;
+                                StreamUrlModel model{};
+                                const bool ok = w([&] { return QVStreamUrl::parseTalkbackStreamUrl(url, c, model); });
+                                return ok ? camera(c) : "false";
+                            }));
+    cases.push_back(urlCase("parsePublishStreamUrl", host + "publish/1/first publish name/second publish name/0",
+                            [](Window& w, const std::string& url) {
+                                StreamUrlPublishType type{};
+                                std::string first, second;
+                                StreamUrlModel model{};
+                                const bool ok = w([&] {
+                                    return QVStreamUrl::parsePublishStreamUrl(url, type, first, second, model);
+                                });
+                                return ok ? first + "|" + second : "false";
+                            }));
+    const std::string byTime = "/1001/2/1/20260101120000000_0/20260101130000000_0/extra text of the url/0";
+    const auto recording = [camera](Window& w, const std::string& url, auto parse) {
+        CameraId c;
+        QVProtoStreamType type{};
+        VodDownloadUrlType urlType{};
+        uint64_t start = 0, stop = 0;
+        std::string fileName, extra;
+        bool fc = false;
+        StreamUrlModel model{};
+        const bool ok = w([&] { return parse(url, c, type, urlType, start, stop, fileName, fc, extra, model); });
+        return ok ? camera(c) + " " + std::to_string(stop - start) + " " + fileName + "|" + extra : "false";
+    };
+    cases.push_back(urlCase("parseVodStreamUrl by time", host + "vod/0" + byTime + "?fc",
+                            [=](Window& w, const std::string& url) {
+                                return recording(w, url, [](auto&&... a) { return QVStreamUrl::parseVodStreamUrl(a...); });
+                            }));
+    cases.push_back(urlCase("parseVodStreamUrl by file",
+                            host + "vod/1/1001/2/" + Public::Base::Base64::encode("a file name of a recording") + "/0",
+                            [=](Window& w, const std::string& url) {
+                                return recording(w, url, [](auto&&... a) { return QVStreamUrl::parseVodStreamUrl(a...); });
+                            }));
+    cases.push_back(urlCase("parseDownloadStreamUrl", host + "download/0" + byTime,
+                            [=](Window& w, const std::string& url) {
+                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
+                                                            VodDownloadUrlType& ut, uint64_t& s, uint64_t& e,
+                                                            std::string& f, bool&, std::string& x, StreamUrlModel& m) {
+                                    return QVStreamUrl::parseDownloadStreamUrl(u, c, t, ut, s, e, f, x, m);
+                                });
+                            }));
+    cases.push_back(urlCase("parseVodApiStreamUrl", host + "vodapi/0" + byTime,
+                            [=](Window& w, const std::string& url) {
+                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
+                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
+                                                            bool& fc, std::string& x, StreamUrlModel& m) {
+                                    return QVStreamUrl::parseVodApiStreamUrl(u, c, t, s, e, fc, x, m);
+                                });
+                            }));
+    cases.push_back(urlCase("parseFrontEndVodStreamUrl", host + "frondendvod/0" + byTime,
+                            [=](Window& w, const std::string& url) {
+                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
+                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
+                                                            bool&, std::string& x, StreamUrlModel& m) {
+                                    return QVStreamUrl::parseFrontEndVodStreamUrl(u, c, t, s, e, x, m);
+                                });
+                            }));
+    cases.push_back(urlCase("parseFrontEndDownloadStreamUrl", host + "frondenddownload/0" + byTime,
+                            [=](Window& w, const std::string& url) {
+                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
+                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
+                                                            bool&, std::string& x, StreamUrlModel& m) {
+                                    return QVStreamUrl::parseFrontEndDownloadStreamUrl(u, c, t, s, e, x, m);
+                                });
+                            }));
+    cases.push_back(urlCase("parseAnrStreamUrl", host + "anr/1001/2/1/20260101120000000_000/20260101130000000_000/0",
+                            [=](Window& w, const std::string& url) {
+                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
+                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
+                                                            bool&, std::string&, StreamUrlModel& m) {
+                                    return QVStreamUrl::parseAnrStreamUrl(u, c, t, s, e, m);
+                                });
+                            }));
+    cases.push_back(urlCase("parseStreamUrlTime", "20260101120000123_0", [](Window& w, const std::string& text) {
+        uint64_t time = 0;
+        const bool ok = w([&] { return QVStreamUrl::parseStreamUrlTime(text, time); });
+        return ok ? std::to_string(time % 1000) : "false";
+    }));
+    cases.push_back(urlCase("parseRTSPPushStreamUrl", "PushRTSPStream_a key longer than the short buffer_V1.0",
+                            [](Window& w, const std::string& text) {
+                                std::string key;
+                                const bool ok = w([&] { return QVStreamUrl::parseRTSPPushStreamUrl(text, key); });
+                                return ok ? key : "false";
+                            }));
+    return cases;
+}
+
+}  // namespace
+
+TEST(OutOfMemory, EntryPointsGiveTheirResultOrTheirFailure) {
+    QuietLog quiet;
+    for (const FaultCase& c : entryPoints()) sweep(c);
+}
+
+TEST(OutOfMemory, JsonTextGivesItsResultOrItsFailure) {
+    for (const FaultCase& c : jsonCalls()) sweep(c);
+}
+
+TEST(OutOfMemory, HelpersGiveTheirResultOrTheirFailure) {
+    QuietLog quiet;
+    for (const FaultCase& c : helpers()) sweep(c);
+}
+
+// With no memory left at all, the failure lines still reach the default sink, standard error.
+TEST(OutOfMemory, FailureLinesAreWrittenWithoutMemory) {
+    const std::string halfId = hexBytes("08 01");  // channelId never arrives
+    const QVProtoEmailSendRequest request = mail();
+    const struct {
+        const char* name;
+        std::function<bool()> call;  // false: the call failed
+        const char* line;
+    } cases[] = {
+        {"a parse of bad input",
+         [&] {
+             QVProtoCameraId id;
+             return QVPacket::parseFromString(halfId, id);
+         },
+         "[WARN] public/qvprotocol/src/qvpacket:77 Quorvel::Protocol::QVPacket::parseFromPtr: parseFromPtr failed: "
+         "QVProtoCameraId\n"},
+        {"a parse into a structure whose type has no handler",
+         [&] {
+             QVTestNode node;
+             return QVPacket::parseFromString(halfId, node);
+         },
+         "[ERROR] public/qvprotocol/src/qvpacket:22 Quorvel::Protocol::getQVPacketOBjectBase: "
+         "Quorvel::Protocol::getQVPacketOBjectBase 22 QVTestNode ObjectFiledCallbackMap not find\n"
+         "[WARN] public/qvprotocol/src/qvpacket:77 Quorvel::Protocol::QVPacket::parseFromPtr: parseFromPtr failed: "
+         "QVTestNode\n"},
+        {"a serializer without memory for its result", [&] { return !QVPacket::serializeAsString(request).empty(); },
+         "[WARN] public/qvprotocol/src/qvpacket:222 Quorvel::Protocol::QVPacket::serializeAsString: "
+         "serializeAsString failed: QVProtoEmailSendRequest\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        bool ok;
+        {
+            AllocationFaults none(1, true);
+            ok = c.call();
+        }
+        const std::string written = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(written, c.line);
+    }
+}
