@@ -126,6 +126,10 @@ TEST(ParseLoop, CameraIdCases) {
         {"08 01 03 10 02", false, 1, 9, ""},                                 // so does a tag with number 0
         {"08 01 10 02 00 FF FF FF", true, 1, 2, "08 01 10 02"},              // bytes after the end are ignored
         {"08 01 10 02 00 08 05 10 07", true, 1, 2, "08 01 10 02"},           // ... neither read nor kept
+        {"08 01 10 02 80 80 80 80 10 08 05", true, 1, 2, "08 01 10 02"},     // field 0 in five bytes
+        {"10 02 88 80 80 80 10 07", true, 7, 2, "08 07 10 02"},              // a five-byte tag's low 32 bits
+        {"08 01 10 02 80 80 80 80 80 00", false, 1, 2, ""},                  // a six-byte tag is too long
+        {"08 01 10 02 18 81 80 00", true, 1, 2, "18 01 08 01 10 02"},        // a kept varint comes back short
         {"08 01 0C 10 02", true, 1, 2, "08 01 10 02"},                       // an end-group tag alone is passed over
         {"08 01 15 02 00 00 00 10 02", true, 1, 2, "15 02 00 00 00 08 01 10 02"},  // wrong wire type kept
         {"80 01 05 08 01 10 02", true, 1, 2, "80 01 05 08 01 10 02"},        // field 16 kept as unknown
@@ -137,6 +141,7 @@ TEST(ParseLoop, CameraIdCases) {
         {"08 01 10 02 1B FD FF FF FF FF 01 00 00 00 00 1C", false, 1, 2, ""},  // a six-byte tag inside
         {"08 01 10 02 1B 08 01", false, 1, 2, ""},                           // a group that does not end
         {"08 01 10 02 1B 24", false, 1, 2, ""},                              // ... ended as another group
+        {"08 01 10 02 1B 24 1C", false, 1, 2, ""},                           // ... also when its own end follows
         {"08 01 10 02 1B 00 1C", false, 1, 2, ""},                           // ... cut by field number 0
         {"08 01 10 02 1B 0E 1C", false, 1, 2, ""},                           // wire type 6 inside a group
         {"08 01 10 02 1E", false, 1, 2, ""},                                 // wire type 6 is corrupt
@@ -253,17 +258,62 @@ TEST(ParseLoop, SingleNestedRecordsKeepWhatArrived) {
     QVProtoAIBoxStreamStatusInfo status;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 02 10 01 10 01"), status));
     EXPECT_EQ(toHex(QVPacket::serializeAsString(status)), "0A 04 08 00 10 01 10 01");
-    // Two occurrences of an optional record merge; a required one must arrive whole in one.
+    // Only required records are looked into: a required record inside an optional one may lack its
+    // fields.
+    QVProtoEventCrossLineDetail crossLine;
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 06 0A 04 0A 02 08 05 10 03"), crossLine));
+    EXPECT_EQ(crossLine.alarmDetail.cameraInfo.id.deviceId, 5u);
+    // Occurrences of a record merge; a required one counts once one of them arrived whole.
     QVProtoAIBoxStreamStatusInfo split;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 02 08 05 0A 02 10 01"), split));
     EXPECT_EQ(split.cameraId.deviceId, 5u);
     EXPECT_EQ(split.cameraId.channelId, 1u);
-    QVProtoEndVcaCrossPeopleChanged required;
-    EXPECT_FALSE(QVPacket::parseFromString(hexBytes("0A 02 08 00 0A 02 10 01"), required, false));
+    const struct {
+        const char* input;
+        bool ok;
+        uint64_t deviceId;
+        uint32_t channelId;
+    } pieces[] = {
+        {"0A 04 08 01 10 02 0A 02 08 05", true, 5, 2},  // whole, then a piece merged into it
+        {"0A 02 08 05 0A 04 08 01 10 02", true, 1, 2},  // a piece, then a whole one
+        {"0A 02 08 00 0A 02 10 01", false, 0, 1},       // no piece whole
+    };
+    for (const auto& c : pieces) {
+        QVProtoEndVcaCrossPeopleChanged changed;
+        EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), changed, false), c.ok) << c.input;
+        EXPECT_EQ(changed.cameraId.deviceId, c.deviceId) << c.input;
+        EXPECT_EQ(changed.cameraId.channelId, c.channelId) << c.input;
+    }
+    // A record with bytes after a tag of field number 0 in it did not arrive whole.
+    QVProtoCameraInfo camera;
+    EXPECT_FALSE(QVPacket::parseFromString(hexBytes("0A 07 08 05 10 02 00 08 07 12 01 4E"), camera, false));
+    EXPECT_EQ(camera.id.deviceId, 5u);
+    EXPECT_EQ(camera.name, "N");
+    EXPECT_TRUE(QVPacket::parseFromString(hexBytes("0A 05 08 05 10 02 00 12 01 4E"), camera, false));
     // A list element that is not taken is kept and written back before the known fields.
     QVProtoCameraQueryCond cond;
     ASSERT_TRUE(QVPacket::parseFromString(hexBytes("12 04 08 01 10 02 12 02 08 01 12 02 10 02"), cond));
     EXPECT_EQ(toHex(QVPacket::serializeAsString(cond)), "12 02 08 01 12 02 10 02 08 00 12 04 08 01 10 02");
+    // An element fails too with bytes after a tag of field number 0, or when a required record in it
+    // is not whole; with nothing after that tag it is taken.
+    const struct {
+        const char* input;
+        size_t taken;
+        const char* written;
+    } elements[] = {
+        {"12 05 08 01 00 10 02", 0, "12 05 08 01 00 10 02 08 00"},
+        {"12 05 08 01 10 02 00", 1, "08 00 12 04 08 01 10 02"},
+    };
+    for (const auto& c : elements) {
+        QVProtoCameraQueryCond query;
+        ASSERT_TRUE(QVPacket::parseFromString(hexBytes(c.input), query)) << c.input;
+        EXPECT_EQ(query.cameraIds.size(), c.taken) << c.input;
+        EXPECT_EQ(toHex(QVPacket::serializeAsString(query)), c.written) << c.input;
+    }
+    QVProtoEndVcaCrossPeopleChangedNotify notify;
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes("0A 04 0A 02 08 05"), notify));
+    EXPECT_TRUE(notify.infos.empty());
+    EXPECT_EQ(toHex(QVPacket::serializeAsString(notify)), "0A 04 0A 02 08 05");
 }
 
 TEST(ParseLoop, PackedListIsKeptAsUnknownField) {
