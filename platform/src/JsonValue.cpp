@@ -200,11 +200,13 @@ struct Object {
         while (slots[pos] != 0) pos = (pos + 1) & mask;
         slots[pos] = (hash & 0xFFFFFFFF00000000ull) | static_cast<uint64_t>(i + 1);
     }
+    // The old index stays whole until the new one has its room.
     void rebuild(size_t n) {
         size_t count = 16;
         while (count < n * 3) count *= 2;  // at most half full until the next rebuild
+        uint64_t* fresh = new uint64_t[count]();
         delete[] slots;
-        slots = new uint64_t[count]();
+        slots = fresh;
         mask = static_cast<uint32_t>(count - 1);
         for (size_t i = 0; i < n; ++i) place(hashKey(members[i].key.data(), members[i].key.size()), i);
     }
@@ -214,9 +216,7 @@ struct Object {
         uint64_t hash = 0;
         const size_t i = find(k, len, &hash);
         if (i != kNotFound) return members[i].value;
-        members.emplace_back(k, len);
-        added(hash);
-        return members.back().value;
+        return append(k, len, hash);
     }
 
     // The null member that receives a parsed value; a repeated key keeps its first position and
@@ -228,13 +228,23 @@ struct Object {
             members[i].value = JsonValue();
             return members[i].value;
         }
+        return append(k, len, hash);
+    }
+
+    // A new null member under the key (whose hash `find` gave when the index exists), indexed. When
+    // there is no room for it, or for its index, the object stays as it was.
+    JsonValue& append(const char* k, size_t len, uint64_t hash) {
         members.emplace_back(k, len);
-        added(hash);
+        try {
+            added(hash);
+        } catch (...) {
+            members.pop_back();
+            throw;
+        }
         return members.back().value;
     }
 
-    // Indexes the member just appended (whose key hash `find` gave when the index exists) and
-    // points the hint past it.
+    // Indexes the member just appended and points the hint past it.
     void added(uint64_t hash) {
         const size_t n = members.size();
         if (slots == nullptr) {
