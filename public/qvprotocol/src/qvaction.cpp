@@ -207,7 +207,11 @@ std::shared_ptr<QVPacket> createActionDetail(QVProtoEventAction action, const Sh
 }
 
 Act::ActionObjInternal(const ActionObjInternal& other)
-    : detail(nullptr),
+    : detail(copiedDetail(other.detail,
+                          [&other] {
+                              const ActionRow* row = findAction(other.action);
+                              return row != nullptr ? row->make(other.detail.get(), SharedBuffer()) : nullptr;
+                          })),
       action(other.action),
       translate(other.translate),
       target(other.target),
@@ -216,8 +220,6 @@ Act::ActionObjInternal(const ActionObjInternal& other)
       sensorType(other.sensorType),
       userDetail(other.userDetail),
       serverDetail(other.serverDetail) {
-    const ActionRow* row = findAction(action);
-    if (row != nullptr && other.detail) detail = row->make(other.detail.get(), SharedBuffer());
     bind(other.boundDetail, other.boundTarget);
 }
 

@@ -42,7 +42,9 @@ struct QVEvent::EventObjInternal {
 
     // A copy owns a copy of the detail, and its formatter runs on the copy.
     EventObjInternal(const EventObjInternal& other)
-        : detail(other.detail ? createEventDetail(other.trigger, other.detail.get(), SharedBuffer()) : nullptr),
+        : detail(copiedDetail(other.detail, [&other] {
+              return createEventDetail(other.trigger, other.detail.get(), SharedBuffer());
+          })),
           trigger(other.trigger),
           translate(other.translate),
           errorText(other.errorText),

@@ -3,11 +3,14 @@
 // Text pieces shared by the event and action interpreters.
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "Base/Function.h"
 #include "Base/Value.h"
+#include "qvprotocol/qvpacket.h"
 #include "qvprotocol/qvprotocoldefs.h"
 #include "qvprotocol/qvprotoeventdetail.pb.h"
 #include "qvprotocol/qvprotopublic.pb.h"
@@ -33,6 +36,16 @@ inline std::string numberText(uint32_t n) { return Public::Base::Value(n).toStri
 inline std::string speedText(uint32_t n) { return numberText(n) + "km/h"; }
 // Items joined by a separator, nothing before the first or after the last.
 QVPROTOCOL_API std::string joinTexts(const std::vector<std::string>& items, const std::string& separator);
+
+// The copy that `copy` makes of a held detail record (none for none). An interpreter's copy throws
+// std::bad_alloc when there is no memory for it, rather than be one without its detail.
+template <class Copy>
+std::shared_ptr<QVPacket> copiedDetail(const std::shared_ptr<QVPacket>& held, Copy copy) {
+    if (!held) return nullptr;
+    std::shared_ptr<QVPacket> copied = copy();
+    if (!copied) throw std::bad_alloc();
+    return copied;
+}
 
 // Name, then address in parentheses.
 inline std::string sourceTextOfUser(const QVProtoEventUserDetail& user) {
