@@ -19,6 +19,7 @@
 #include "Base/SharedBufferArray.h"
 #include "qvprotocol/qvevent.h"
 #include "qvprotocol/qveventdetail.h"
+#include "qvprotocol/qvprotolog.pb.h"
 #include "qvprotocol/qvprotopublic.pb.h"
 #include "qvprotocol/qvprotosystem.pb.h"
 #include "qvprotocol/qvtestmessages.pb.h"
@@ -46,6 +47,9 @@ public:
         AllocationFaults faults(at_, fromThenOn_);
         try {
             result = call();
+        } catch (const std::bad_alloc&) {
+            threw_ = true;
+            threwBadAlloc_ = true;
         } catch (...) {
             threw_ = true;
         }
@@ -57,6 +61,7 @@ public:
     size_t made() const { return made_; }
     size_t failed() const { return failed_; }
     bool threw() const { return threw_; }
+    bool threwBadAlloc() const { return threwBadAlloc_; }
 
 private:
     size_t at_;
@@ -64,14 +69,17 @@ private:
     size_t made_ = 0;
     size_t failed_ = 0;
     bool threw_ = false;
+    bool threwBadAlloc_ = false;
 };
 
 // A call and its failure result. `run` makes the call through the window and describes what it
-// gave (after the window, so that describing it fails nothing).
+// gave (after the window, so that describing it fails nothing). A call that may throw throws
+// std::bad_alloc only, and leaves what `run` describes then as its failure result says.
 struct FaultCase {
     const char* name;
     std::string failure;
     std::function<std::string(Window&)> run;
+    bool mayThrow = false;
 };
 
 std::string describe(bool ok, const QVPacket& packet) {
@@ -92,11 +100,12 @@ void sweep(const FaultCase& c) {
         for (bool fromThenOn : {false, true}) {
             Window window(at, fromThenOn);
             const std::string got = c.run(window);
-            const bool sound = !window.threw() && window.failed() > 0 && (got == expected || got == c.failure);
+            const bool thrown = window.threw() && !(c.mayThrow && window.threwBadAlloc());
+            const bool sound = !thrown && window.failed() > 0 && (got == expected || got == c.failure);
             if (!sound) {
                 ADD_FAILURE() << "allocation " << at << " of " << reference.made()
                               << (fromThenOn ? " and every one after it" : " alone") << " failing: "
-                              << (window.threw() ? "an exception left the call" : "gave " + got) << "; expected "
+                              << (thrown ? "an exception left the call" : "gave " + got) << "; expected "
                               << expected << " or " << c.failure << (window.failed() == 0 ? " (none failed)" : "");
                 return;
             }
@@ -264,6 +273,19 @@ std::vector<FaultCase> entryPoints() {
              const JsonValue json = w([&] { return QVPacket::serializeAsJson(s); });
              return json.isNull() ? "null" : json.toString();
          }},
+        {"serializeAsJson of a record of 42 fields", "null",
+         [](Window& w) {
+             const QVProtoLogEventSourceDetail wide;  // its object's index is rebuilt past 32 members
+             const JsonValue json = w([&] { return QVPacket::serializeAsJson(wide); });
+             return json.isNull() ? "null" : json.toString();
+         }},
+        {"parseFromJson of a record of 42 fields", "false",
+         [](Window& w) {
+             const JsonValue json = QVPacket::serializeAsJson(QVProtoLogEventSourceDetail());
+             QVProtoLogEventSourceDetail wide;
+             const bool ok = w([&] { return QVPacket::parseFromJson(json, &wide); });
+             return describe(ok, wide);
+         }},
         {"TypeEntry::create", "null",
          [](Window& w) {
              const TypeEntry* entry = nullptr;
@@ -291,10 +313,15 @@ std::vector<FaultCase> jsonCalls() {
     nested += std::string(900, ']');
     const std::string members =
         R"({"a long member name":[1,-2,3.5,"a text longer than the short buffer",true,null],"b":{"c":{}}})";
+    // Past 16 and 32 members an object's index is built and rebuilt.
+    std::string wide = "{";
+    for (int i = 0; i < 40; ++i) wide += (i == 0 ? "\"m" : ",\"m") + std::to_string(i) + "\":" + std::to_string(i);
+    wide += "}";
     return {
         {"JsonValue::parse", "false", parse(members)},
         {"JsonValue::parse of [1,2,3]", "false", parse("[1,2,3]")},
         {"JsonValue::parse of 900 nested arrays", "false", parse(nested)},
+        {"JsonValue::parse of an object of 40 members", "false", parse(wide)},
         {"JsonValue::toString", "empty",
          [members](Window& w) {
              JsonValue value;
@@ -355,6 +382,13 @@ std::vector<FaultCase> helpers() {
              const SharedBuffer bytes = QVPacket::serializeAsBytes(alarmDetail());
              const std::shared_ptr<QVPacket> detail =
                  w([&] { return createEventDetail(QVProtoEventTrigger_MotionDetection, nullptr, bytes); });
+             return detail ? toHex(QVPacket::serializeAsString(*detail)) : "null";
+         }},
+        {"createEventDetail from a record", "null",
+         [](Window& w) {
+             const QVProtoEventAlarmDetail record = alarmDetail();
+             const std::shared_ptr<QVPacket> detail = w(
+                 [&] { return createEventDetail(QVProtoEventTrigger_MotionDetection, &record, SharedBuffer()); });
              return detail ? toHex(QVPacket::serializeAsString(*detail)) : "null";
          }},
         {"createActionDetail", "null",
@@ -537,6 +571,46 @@ std::vector<FaultCase> helpers() {
     return cases;
 }
 
+// Calls that may throw std::bad_alloc: when they do, nothing is left half made.
+std::vector<FaultCase> throwingCalls() {
+    const QVEvent::Translate translate = [](const std::string& text) { return text; };
+    const QVEvent::ErrorText errorText = [](unsigned int code) { return "error " + std::to_string(code); };
+    return {
+        {"a copy of a QVEvent", "no copy",
+         [=](Window& w) {
+             QVEvent event(QVProtoEventTrigger_MotionDetection, QVPacket::serializeAsBytes(alarmDetail()));
+             event.parse(translate, errorText);
+             const std::unique_ptr<QVEvent> copy = w([&] { return std::make_unique<QVEvent>(event); });
+             return copy ? copy->getEventTypeString() + ": " + copy->getDetailString() : "no copy";
+         },
+         true},
+        {"a copy of a QVAction", "no copy",
+         [=](Window& w) {
+             QVProtoActionCameraAddTagDetail tag;
+             tag.cameraInfo = alarmDetail().cameraInfo;
+             QVAction action(static_cast<QVProtoEventAction>(1), QVPacket::serializeAsBytes(tag));
+             action.parse(translate);
+             const std::unique_ptr<QVAction> copy = w([&] { return std::make_unique<QVAction>(action); });
+             return copy ? copy->getTarget() + ": " + copy->getDetailString() : "no copy";
+         },
+         true},
+        {"JsonValue members added one by one", "every member added is found",
+         [](Window& w) {
+             std::vector<std::string> keys;
+             for (int i = 0; i < 40; ++i) keys.push_back("member " + std::to_string(i) + " of a wide object");
+             JsonValue object(JsonValue::objectValue);
+             w([&] {
+                 for (size_t i = 0; i < keys.size(); ++i) object[keys[i]] = JsonValue(Public::Base::Value(i));
+                 return true;
+             });
+             for (size_t i = 0; i < object.size(); ++i)
+                 if (!object.isMember(keys[i]) || object[keys[i]]->toUint64() != i) return std::string("broken");
+             return std::string("every member added is found");
+         },
+         true},
+    };
+}
+
 }  // namespace
 
 TEST(OutOfMemory, EntryPointsGiveTheirResultOrTheirFailure) {
@@ -551,6 +625,10 @@ TEST(OutOfMemory, JsonTextGivesItsResultOrItsFailure) {
 TEST(OutOfMemory, HelpersGiveTheirResultOrTheirFailure) {
     QuietLog quiet;
     for (const FaultCase& c : helpers()) sweep(c);
+}
+
+TEST(OutOfMemory, CallsThatThrowLeaveNothingHalfMade) {
+    for (const FaultCase& c : throwingCalls()) sweep(c);
 }
 
 // With no memory left at all, the failure lines still reach the default sink, standard error.
