@@ -130,6 +130,8 @@ TEST(ParseLoop, CameraIdCases) {
         {"10 02 88 80 80 80 10 07", true, 7, 2, "08 07 10 02"},              // a five-byte tag's low 32 bits
         {"08 01 10 02 80 80 80 80 80 00", false, 1, 2, ""},                  // a six-byte tag is too long
         {"08 01 10 02 18 81 80 00", true, 1, 2, "18 01 08 01 10 02"},        // a kept varint comes back short
+        {"08 01 10 02 18 FF FF FF FF FF FF FF FF FF 7F", true, 1, 2,           // ... without bits past the 64th
+         "18 FF FF FF FF FF FF FF FF FF 01 08 01 10 02"},
         {"08 01 0C 10 02", true, 1, 2, "08 01 10 02"},                       // an end-group tag alone is passed over
         {"08 01 15 02 00 00 00 10 02", true, 1, 2, "15 02 00 00 00 08 01 10 02"},  // wrong wire type kept
         {"80 01 05 08 01 10 02", true, 1, 2, "80 01 05 08 01 10 02"},        // field 16 kept as unknown
@@ -162,6 +164,15 @@ TEST(ParseLoop, CameraIdCases) {
         if (c.ok) {
             EXPECT_EQ(toHex(QVPacket::serializeAsString(id)), c.reencoded) << c.input;
         }
+    }
+}
+
+// Groups count against the nesting limit with the records around them.
+TEST(ParseLoop, GroupsNestWithinTheLimit) {
+    for (const int groups : {100, 101}) {
+        const std::string input = hexBytes("08 01 10 02") + std::string(groups, '\x1B') + std::string(groups, '\x1C');
+        QVProtoCameraId id;
+        EXPECT_EQ(QVPacket::parseFromString(input, id, false), groups == 100) << groups;
     }
 }
 

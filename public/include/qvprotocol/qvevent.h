@@ -43,9 +43,11 @@ public:
     using Translate = Public::Base::Function<std::string(const std::string&)>;
     using ErrorText = Public::Base::Function<std::string(unsigned int)>;
 
+    // An event whose detail record finds no memory holds none, as for bytes that do not parse.
     QVEvent(QVProtoEventTrigger trigger, const QVPacket* detail);
     QVEvent(QVProtoEventTrigger trigger, const Public::Base::SharedBuffer& detail);
-    // Copies hold their own detail and state; their texts are built from the copy.
+    // Copies hold their own detail and state; their texts are built from the copy. A copy throws
+    // std::bad_alloc when there is no memory for the detail.
     QVEvent(const QVEvent& other);
     QVEvent& operator=(const QVEvent& other);
     ~QVEvent();
@@ -83,6 +85,7 @@ class QVPROTOCOL_API QVAction {
 public:
     using Translate = Public::Base::Function<std::string(const std::string&)>;
 
+    // As for QVEvent: no detail when it finds no memory; a copy throws instead.
     QVAction(QVProtoEventAction action, const Public::Base::SharedBuffer& detail);
     QVAction(const QVAction& other);
     QVAction& operator=(const QVAction& other);
