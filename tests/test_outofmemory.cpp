@@ -196,6 +196,25 @@ FaultCase urlCase(const char* name, std::string url, Parse parse) {
     return {name, "false", [url, parse](Window& w) { return parse(w, url); }};
 }
 
+// serializeAsJson of the record.
+template <class T>
+FaultCase toJsonCase(const char* name, T record) {
+    return {name, "null", [record](Window& w) {
+                const JsonValue json = w([&] { return QVPacket::serializeAsJson(record); });
+                return json.isNull() ? "null" : json.toString();
+            }};
+}
+
+// parseFromJson of the record's JSON into a fresh one.
+template <class T>
+FaultCase fromJsonCase(const char* name, const T& record) {
+    return {name, "false", [json = QVPacket::serializeAsJson(record)](Window& w) {
+                T read;
+                const bool ok = w([&] { return QVPacket::parseFromJson(json, &read); });
+                return describe(ok, read);
+            }};
+}
+
 std::vector<FaultCase> entryPoints() {
     return {
         {"parseFromString", "false",
@@ -225,13 +244,7 @@ std::vector<FaultCase> entryPoints() {
              const bool ok = w([&] { return QVPacket::parseFromBytesArray(array, 0, mailWire().size(), m); });
              return describe(ok, m);
          }},
-        {"parseFromJson", "false",
-         [](Window& w) {
-             const JsonValue json = QVPacket::serializeAsJson(mail());
-             QVProtoEmailSendRequest m;
-             const bool ok = w([&] { return QVPacket::parseFromJson(json, &m); });
-             return describe(ok, m);
-         }},
+        fromJsonCase("parseFromJson", mail()),
         {"parseFromString of a record that lacks a required field", "false",
          [](Window& w) {
              // Fails with memory too: its log lines are what is swept.
@@ -261,31 +274,11 @@ std::vector<FaultCase> entryPoints() {
              });
              return n == 0 ? "0" : toHex(std::string(buffer, n));
          }},
-        {"serializeAsJson", "null",
-         [](Window& w) {
-             const QVProtoEmailSendRequest m = mail();
-             const JsonValue json = w([&] { return QVPacket::serializeAsJson(m); });
-             return json.isNull() ? "null" : json.toString();
-         }},
-        {"serializeAsJson of a record that lacks a required text", "null",
-         [](Window& w) {
-             const QVServerInfo s;  // no server id
-             const JsonValue json = w([&] { return QVPacket::serializeAsJson(s); });
-             return json.isNull() ? "null" : json.toString();
-         }},
-        {"serializeAsJson of a record of 42 fields", "null",
-         [](Window& w) {
-             const QVProtoLogEventSourceDetail wide;  // its object's index is rebuilt past 32 members
-             const JsonValue json = w([&] { return QVPacket::serializeAsJson(wide); });
-             return json.isNull() ? "null" : json.toString();
-         }},
-        {"parseFromJson of a record of 42 fields", "false",
-         [](Window& w) {
-             const JsonValue json = QVPacket::serializeAsJson(QVProtoLogEventSourceDetail());
-             QVProtoLogEventSourceDetail wide;
-             const bool ok = w([&] { return QVPacket::parseFromJson(json, &wide); });
-             return describe(ok, wide);
-         }},
+        toJsonCase("serializeAsJson", mail()),
+        toJsonCase("serializeAsJson of a record that lacks a required text", QVServerInfo()),  // no server id
+        // The object of a record of 42 fields has its index rebuilt past 32 members.
+        toJsonCase("serializeAsJson of a record of 42 fields", QVProtoLogEventSourceDetail()),
+        fromJsonCase("parseFromJson of a record of 42 fields", QVProtoLogEventSourceDetail()),
         {"TypeEntry::create", "null",
          [](Window& w) {
              const TypeEntry* entry = nullptr;

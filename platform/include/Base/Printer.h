@@ -26,9 +26,9 @@ enum LOG_Level {
 // left without a value stays as written.
 //
 // A line is made on the stack: while its text fits 1 KiB, the default sink writes it without
-// allocating, so that it is written also when no memory is left. A
-// sink set with setPrinterSink takes the text as a std::string; when there is no memory for it (or
-// for a longer line), printer throws std::bad_alloc and nothing is written.
+// allocating, so that it is written also when no memory is left. A sink set with setPrinterSink
+// takes the text as a std::string; when there is no memory for it (or for a longer line), printer
+// throws std::bad_alloc and nothing is written.
 BASE_API void printer(LOG_Level level, const char* file, const char* function, int line, const char* format,
                       const std::vector<Value>& values);
 BASE_API void printer(LOG_Level level, const char* file, const char* function, int line, const char* format,

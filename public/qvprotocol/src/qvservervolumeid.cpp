@@ -83,11 +83,8 @@ bool QVServerVolumeId::parseString(const std::string& text) {
 bool QVServerVolumeId::valid() const { return !serverId.empty() && !volumeId.empty() && recordId != 0; }
 
 bool QVServerVolumeId::isRecordIdString(const std::string& text) {
-    return orFailure(false, [&] {
-        QVServerVolumeId id;
-        id.parseString(text);
-        return id.valid();
-    });
+    QVServerVolumeId id;  // making it takes no memory
+    return id.parseString(text) && id.valid();
 }
 
 }  // namespace Protocol
