@@ -196,6 +196,30 @@ FaultCase urlCase(const char* name, std::string url, Parse parse) {
     return {name, "false", [url, parse](Window& w) { return parse(w, url); }};
 }
 
+std::string cameraText(const CameraId& c) { return std::to_string(c.deviceId) + "/" + std::to_string(c.channelId); }
+
+// The out-arguments of the recording URL parsers; each parser fills those it has.
+struct Recording {
+    CameraId camera;
+    QVProtoStreamType type{};
+    VodDownloadUrlType urlType{};
+    uint64_t start = 0, stop = 0;
+    std::string fileName, extra;
+    bool fc = false;
+    StreamUrlModel model{};
+};
+
+// `parse(url, recording)` calls one recording URL parser.
+template <class Parse>
+FaultCase recordingCase(const char* name, std::string url, Parse parse) {
+    return urlCase(name, std::move(url), [parse](Window& w, const std::string& u) {
+        Recording r;
+        const bool ok = w([&] { return parse(u, r); });
+        return ok ? cameraText(r.camera) + " " + std::to_string(r.stop - r.start) + " " + r.fileName + "|" + r.extra
+                  : "false";
+    });
+}
+
 // serializeAsJson of the record.
 template <class T>
 FaultCase toJsonCase(const char* name, T record) {
@@ -336,15 +360,19 @@ std::vector<FaultCase> jsonCalls() {
     };
 }
 
+// The interpreters' callables, made before the calls (making one allocates).
+struct Callables {
+    QVEvent::Translate translate = [](const std::string& text) { return text; };
+    QVEvent::ErrorText errorText = [](unsigned int code) { return "error " + std::to_string(code); };
+};
+
 std::vector<FaultCase> helpers() {
-    // The callables are made before the calls (making one allocates).
-    const QVEvent::Translate translate = [](const std::string& text) { return text; };
-    const QVEvent::ErrorText errorText = [](unsigned int code) { return "error " + std::to_string(code); };
+    const Callables call;
     std::vector<FaultCase> cases = {
         {"QVEvent::parse", "false",
          [=](Window& w) {
              QVEvent event(QVProtoEventTrigger_MotionDetection, QVPacket::serializeAsBytes(alarmDetail()));
-             const bool ok = w([&] { return event.parse(translate, errorText); });
+             const bool ok = w([&] { return event.parse(call.translate, call.errorText); });
              return ok ? event.getEventTypeString() + ": " + event.getDetailString() + " " + event.getSource()
                        : "false";
          }},
@@ -367,7 +395,7 @@ std::vector<FaultCase> helpers() {
          [=](Window& w) {
              QVAction action(static_cast<QVProtoEventAction>(2),
                              QVPacket::serializeAsBytes(alarmDetail().cameraInfo));
-             const bool ok = w([&] { return action.parse(translate); });
+             const bool ok = w([&] { return action.parse(call.translate); });
              return ok ? action.getTarget() + ": " + action.getDetailString() : "false";
          }},
         {"createEventDetail", "null",
@@ -456,13 +484,12 @@ std::vector<FaultCase> helpers() {
 
     // The stream URL parsers, each on a URL of its kind with texts past the short-text buffer.
     const std::string host = "rtsp://a-user-name:a-password@stream.host.example.com:554/";
-    const auto camera = [](const CameraId& c) { return std::to_string(c.deviceId) + "/" + std::to_string(c.channelId); };
     cases.push_back(urlCase("parseStreamUrlType", host + "frondenddownload/x", [](Window& w, const std::string& url) {
         const StreamUrlType type = w([&] { return QVStreamUrl::parseStreamUrlType(url); });
         return type == StreamUrlType_None ? std::string("false") : std::to_string(type);
     }));
     cases.push_back(urlCase("parseLiveStreamUrl", host + "live/1001/2/1/0?extendtimestamp&analyzestream",
-                            [camera](Window& w, const std::string& url) {
+                            [](Window& w, const std::string& url) {
                                 CameraId c;
                                 QVProtoStreamType type{};
                                 StreamUrlModel model{};
@@ -470,15 +497,14 @@ std::vector<FaultCase> helpers() {
                                 const bool ok = w([&] {
                                     return QVStreamUrl::parseLiveStreamUrl(url, c, type, model, extend, analyze);
                                 });
-                                return ok ? camera(c) + (extend && analyze ? " both" : "") : "false";
+                                return ok ? cameraText(c) + (extend && analyze ? " both" : "") : "false";
                             }));
-    cases.push_back(urlCase("parseTalkbackStreamUrl", host + "talkback/1001/2/0",
-                            [camera](Window& w, const std::string& url) {
-                                CameraId c;
-                                StreamUrlModel model{};
-                                const bool ok = w([&] { return QVStreamUrl::parseTalkbackStreamUrl(url, c, model); });
-                                return ok ? camera(c) : "false";
-                            }));
+    cases.push_back(urlCase("parseTalkbackStreamUrl", host + "talkback/1001/2/0", [](Window& w, const std::string& url) {
+        CameraId c;
+        StreamUrlModel model{};
+        const bool ok = w([&] { return QVStreamUrl::parseTalkbackStreamUrl(url, c, model); });
+        return ok ? cameraText(c) : "false";
+    }));
     cases.push_back(urlCase("parsePublishStreamUrl", host + "publish/1/first publish name/second publish name/0",
                             [](Window& w, const std::string& url) {
                                 StreamUrlPublishType type{};
@@ -490,66 +516,42 @@ std::vector<FaultCase> helpers() {
                                 return ok ? first + "|" + second : "false";
                             }));
     const std::string byTime = "/1001/2/1/20260101120000000_0/20260101130000000_0/extra text of the url/0";
-    const auto recording = [camera](Window& w, const std::string& url, auto parse) {
-        CameraId c;
-        QVProtoStreamType type{};
-        VodDownloadUrlType urlType{};
-        uint64_t start = 0, stop = 0;
-        std::string fileName, extra;
-        bool fc = false;
-        StreamUrlModel model{};
-        const bool ok = w([&] { return parse(url, c, type, urlType, start, stop, fileName, fc, extra, model); });
-        return ok ? camera(c) + " " + std::to_string(stop - start) + " " + fileName + "|" + extra : "false";
-    };
-    cases.push_back(urlCase("parseVodStreamUrl by time", host + "vod/0" + byTime + "?fc",
-                            [=](Window& w, const std::string& url) {
-                                return recording(w, url, [](auto&&... a) { return QVStreamUrl::parseVodStreamUrl(a...); });
-                            }));
-    cases.push_back(urlCase("parseVodStreamUrl by file",
-                            host + "vod/1/1001/2/" + Public::Base::Base64::encode("a file name of a recording") + "/0",
-                            [=](Window& w, const std::string& url) {
-                                return recording(w, url, [](auto&&... a) { return QVStreamUrl::parseVodStreamUrl(a...); });
-                            }));
-    cases.push_back(urlCase("parseDownloadStreamUrl", host + "download/0" + byTime,
-                            [=](Window& w, const std::string& url) {
-                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
-                                                            VodDownloadUrlType& ut, uint64_t& s, uint64_t& e,
-                                                            std::string& f, bool&, std::string& x, StreamUrlModel& m) {
-                                    return QVStreamUrl::parseDownloadStreamUrl(u, c, t, ut, s, e, f, x, m);
-                                });
-                            }));
-    cases.push_back(urlCase("parseVodApiStreamUrl", host + "vodapi/0" + byTime,
-                            [=](Window& w, const std::string& url) {
-                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
-                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
-                                                            bool& fc, std::string& x, StreamUrlModel& m) {
-                                    return QVStreamUrl::parseVodApiStreamUrl(u, c, t, s, e, fc, x, m);
-                                });
-                            }));
-    cases.push_back(urlCase("parseFrontEndVodStreamUrl", host + "frondendvod/0" + byTime,
-                            [=](Window& w, const std::string& url) {
-                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
-                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
-                                                            bool&, std::string& x, StreamUrlModel& m) {
-                                    return QVStreamUrl::parseFrontEndVodStreamUrl(u, c, t, s, e, x, m);
-                                });
-                            }));
-    cases.push_back(urlCase("parseFrontEndDownloadStreamUrl", host + "frondenddownload/0" + byTime,
-                            [=](Window& w, const std::string& url) {
-                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
-                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
-                                                            bool&, std::string& x, StreamUrlModel& m) {
-                                    return QVStreamUrl::parseFrontEndDownloadStreamUrl(u, c, t, s, e, x, m);
-                                });
-                            }));
-    cases.push_back(urlCase("parseAnrStreamUrl", host + "anr/1001/2/1/20260101120000000_000/20260101130000000_000/0",
-                            [=](Window& w, const std::string& url) {
-                                return recording(w, url, [](const std::string& u, CameraId& c, QVProtoStreamType& t,
-                                                            VodDownloadUrlType&, uint64_t& s, uint64_t& e, std::string&,
-                                                            bool&, std::string&, StreamUrlModel& m) {
-                                    return QVStreamUrl::parseAnrStreamUrl(u, c, t, s, e, m);
-                                });
-                            }));
+    using R = Recording;
+    cases.push_back(recordingCase("parseVodStreamUrl by time", host + "vod/0" + byTime + "?fc",
+                                  [](const std::string& u, R& r) {
+                                      return QVStreamUrl::parseVodStreamUrl(u, r.camera, r.type, r.urlType, r.start,
+                                                                            r.stop, r.fileName, r.fc, r.extra, r.model);
+                                  }));
+    cases.push_back(recordingCase(
+        "parseVodStreamUrl by file",
+        host + "vod/1/1001/2/" + Public::Base::Base64::encode("a file name of a recording") + "/0",
+        [](const std::string& u, R& r) {
+            return QVStreamUrl::parseVodStreamUrl(u, r.camera, r.type, r.urlType, r.start, r.stop, r.fileName, r.fc,
+                                                  r.extra, r.model);
+        }));
+    cases.push_back(recordingCase("parseDownloadStreamUrl", host + "download/0" + byTime, [](const std::string& u, R& r) {
+        return QVStreamUrl::parseDownloadStreamUrl(u, r.camera, r.type, r.urlType, r.start, r.stop, r.fileName, r.extra,
+                                                   r.model);
+    }));
+    cases.push_back(recordingCase("parseVodApiStreamUrl", host + "vodapi/0" + byTime, [](const std::string& u, R& r) {
+        return QVStreamUrl::parseVodApiStreamUrl(u, r.camera, r.type, r.start, r.stop, r.fc, r.extra, r.model);
+    }));
+    cases.push_back(recordingCase("parseFrontEndVodStreamUrl", host + "frondendvod/0" + byTime,
+                                  [](const std::string& u, R& r) {
+                                      return QVStreamUrl::parseFrontEndVodStreamUrl(u, r.camera, r.type, r.start,
+                                                                                    r.stop, r.extra, r.model);
+                                  }));
+    cases.push_back(recordingCase("parseFrontEndDownloadStreamUrl", host + "frondenddownload/0" + byTime,
+                                  [](const std::string& u, R& r) {
+                                      return QVStreamUrl::parseFrontEndDownloadStreamUrl(u, r.camera, r.type, r.start,
+                                                                                         r.stop, r.extra, r.model);
+                                  }));
+    cases.push_back(recordingCase("parseAnrStreamUrl",
+                                  host + "anr/1001/2/1/20260101120000000_000/20260101130000000_000/0",
+                                  [](const std::string& u, R& r) {
+                                      return QVStreamUrl::parseAnrStreamUrl(u, r.camera, r.type, r.start, r.stop,
+                                                                            r.model);
+                                  }));
     cases.push_back(urlCase("parseStreamUrlTime", "20260101120000123_0", [](Window& w, const std::string& text) {
         uint64_t time = 0;
         const bool ok = w([&] { return QVStreamUrl::parseStreamUrlTime(text, time); });
@@ -566,13 +568,12 @@ std::vector<FaultCase> helpers() {
 
 // Calls that may throw std::bad_alloc: when they do, nothing is left half made.
 std::vector<FaultCase> throwingCalls() {
-    const QVEvent::Translate translate = [](const std::string& text) { return text; };
-    const QVEvent::ErrorText errorText = [](unsigned int code) { return "error " + std::to_string(code); };
+    const Callables call;
     return {
         {"a copy of a QVEvent", "no copy",
          [=](Window& w) {
              QVEvent event(QVProtoEventTrigger_MotionDetection, QVPacket::serializeAsBytes(alarmDetail()));
-             event.parse(translate, errorText);
+             event.parse(call.translate, call.errorText);
              const std::unique_ptr<QVEvent> copy = w([&] { return std::make_unique<QVEvent>(event); });
              return copy ? copy->getEventTypeString() + ": " + copy->getDetailString() : "no copy";
          },
@@ -582,7 +583,7 @@ std::vector<FaultCase> throwingCalls() {
              QVProtoActionCameraAddTagDetail tag;
              tag.cameraInfo = alarmDetail().cameraInfo;
              QVAction action(static_cast<QVProtoEventAction>(1), QVPacket::serializeAsBytes(tag));
-             action.parse(translate);
+             action.parse(call.translate);
              const std::unique_ptr<QVAction> copy = w([&] { return std::make_unique<QVAction>(action); });
              return copy ? copy->getTarget() + ": " + copy->getDetailString() : "no copy";
          },

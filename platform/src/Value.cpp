@@ -224,14 +224,8 @@ double Value::toDouble(const std::string&) const {
 float Value::toFloat(const std::string&) const { return realToFloat(toDouble()); }
 
 std::string Value::toString(const std::string&) const {
-    switch (type_) {
-        case Type_String: return s_;
-        case Type_Empty: return std::string();
-        default: {
-            char digits[40];
-            return std::string(ValueAccess::text(*this, digits));
-        }
-    }
+    char digits[40];
+    return std::string(ValueAccess::text(*this, digits));
 }
 
 bool Value::toBool() const {
