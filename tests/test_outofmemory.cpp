@@ -426,7 +426,7 @@ std::vector<FaultCase> helpers() {
          }},
         {"QVServerInfo::parseBuffer, plain", "unchanged",
          [](Window& w) {
-             const SharedBuffer buffer = QVPacket::serializeAsBytes(server());
+             const SharedBuffer buffer = QVPacket::serializeAsBytes(server().notify);
              return parsedBuffer(w, heldServer(), buffer);
          }},
         {"QVServerInfo::toBuffer", "empty",
