@@ -317,6 +317,81 @@ std::vector<FaultCase> entryPoints() {
     };
 }
 
+// A line as the default sink writes it.
+std::string lineOf(const char* function, int line, const std::string& text) {
+    return "[WARN] public/qvprotocol/src/qvpacket:" + std::to_string(line) + " Quorvel::Protocol::QVPacket::" +
+           function + ": " + text + "\n";
+}
+
+// Calls that refuse a structure for its missing fields. Each writes, to standard error, the
+// missing-fields line, or its plain failure line when there is no memory for that one; what it
+// wrote is described after the window.
+std::vector<FaultCase> refusals() {
+    const std::string missing = " message of type \"QVProtoIOTSensorId\" because it is missing required fields: "
+                                "gatewayId,euiId";
+    const std::string wire = hexBytes("0A 00 12 00");  // both texts arrive, empty
+    SharedBufferArray array;
+    array.push_back(SharedBuffer(wire));
+    const JsonValue none(JsonValue::objectValue);
+    const QVProtoIOTSensorId empty;
+    struct Row {
+        const char* name;
+        std::function<bool()> call;  // false: refused
+        const char* checkFunction;
+        int checkLine;
+        const char* verb;
+        const char* function;  // of the plain line
+        int line;
+    };
+    const Row rows[] = {
+        {"parseFromString", [=] {
+             QVProtoIOTSensorId id;
+             return QVPacket::parseFromString(wire, id);
+         },
+         "parseFromPtr", 88, "Parse", "parseFromPtr", 77},
+        {"parseFromBytesArray", [=] {
+             QVProtoIOTSensorId id;
+             return QVPacket::parseFromBytesArray(array, 0, wire.size(), id);
+         },
+         "parseFromBytesArray", 119, "Parse", "parseFromBytesArray", 108},
+        {"parseFromJson", [=] {
+             QVProtoIOTSensorId id;
+             return QVPacket::parseFromJson(none, &id);
+         },
+         "parseFromJson", 148, "Parse", "parseFromJson", 137},
+        {"serializeAsString", [=] { return !QVPacket::serializeAsString(empty).empty(); }, "serializeAsString", 222,
+         "Serialize", "serializeAsString", 222},
+        {"serializeAsBytes", [=] { return !QVPacket::serializeAsBytes(empty).empty(); }, "serializeBytesLen", 163,
+         "Serialize", "serializeAsBytes", 202},
+        {"serializeAsBuffer", [=] {
+             char buffer[16];
+             return QVPacket::serializeAsBuffer(empty, buffer, sizeof buffer) != 0;
+         },
+         "serializeBytesLen", 163, "Serialize", "serializeAsBuffer", 163},
+        {"serializeBytesLen", [=] { return QVPacket::serializeBytesLen(empty) != 0; }, "serializeBytesLen", 163,
+         "Serialize", "serializeBytesLen", 163},
+        {"serializeAsJson", [=] { return !QVPacket::serializeAsJson(empty).isNull(); }, "serializeAsJson", 251,
+         "Serialize", "serializeAsJson", 251},
+    };
+    std::vector<FaultCase> cases;
+    for (const Row& row : rows) {
+        const std::string full =
+            lineOf(row.checkFunction, row.checkLine, "CHECK failed: Can't " + std::string(row.verb) + missing);
+        const std::string plain =
+            lineOf(row.function, row.line, std::string(row.function) + " failed: QVProtoIOTSensorId");
+        cases.push_back({row.name, "false, the plain line", [row, full, plain](Window& w) {
+                             testing::internal::CaptureStderr();
+                             const bool ok = w(row.call);
+                             const std::string written = testing::internal::GetCapturedStderr();
+                             if (ok) return std::string("true");
+                             if (written == full) return std::string("false, the missing-fields line");
+                             if (written == plain) return std::string("false, the plain line");
+                             return "false, " + (written.empty() ? "no line" : written);
+                         }});
+    }
+    return cases;
+}
+
 std::vector<FaultCase> jsonCalls() {
     const auto parse = [](std::string text) {
         return [text](Window& w) {
@@ -610,6 +685,15 @@ std::vector<FaultCase> throwingCalls() {
 TEST(OutOfMemory, EntryPointsGiveTheirResultOrTheirFailure) {
     QuietLog quiet;
     for (const FaultCase& c : entryPoints()) sweep(c);
+}
+
+// Through the default sink: a refused structure leaves a line, whichever allocation fails.
+TEST(OutOfMemory, RefusedStructuresLeaveALine) {
+    for (const FaultCase& c : refusals()) {
+        Window memory(0, false);
+        EXPECT_EQ(c.run(memory), "false, the missing-fields line") << c.name;
+        sweep(c);
+    }
 }
 
 TEST(OutOfMemory, JsonTextGivesItsResultOrItsFailure) {

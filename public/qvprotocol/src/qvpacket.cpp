@@ -102,6 +102,16 @@ QVPROTOCOL_COLD void logFailure(const QVPacket* packet, const char* function, in
     });
 }
 
+// Where an entry point writes its failure line, and the line's format (as for logFailure).
+struct FailureLine {
+    const char* function;
+    int line;
+    const char* format;
+};
+QVPROTOCOL_COLD void logFailure(const QVPacket* packet, const FailureLine& failure) {
+    logFailure(packet, failure.function, failure.line, failure.format);
+}
+
 std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* verb) {
     const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
     std::string text = "Can't ";
@@ -111,6 +121,19 @@ std::string missingRequiredFieldsMessage(const QVPacket* packet, const char* ver
     text += "\" because it is missing required fields: ";
     if (handler != nullptr) text += handler->missingRequiredFields(*packet);
     return text;
+}
+
+// The missing-fields line; when there is no memory for its list of fields (or for the line), the
+// plain failure line instead, which needs none: a refused structure always leaves a line.
+QVPROTOCOL_COLD void logMissingFields(const QVPacket* packet, const char* verb, const char* function, int line,
+                                      const FailureLine& failure) {
+    try {
+        logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
+                {missingRequiredFieldsMessage(packet, verb)});
+    } catch (const std::bad_alloc&) {
+        logFailure(packet, failure);
+    } catch (const std::exception&) {
+    }
 }
 
 QVPROTOCOL_COLD void logHandlerNotFound(const QVPacket* packet) {
@@ -149,10 +172,8 @@ QVPROTOCOL_COLD bool parseFailed(const QVPacket* packet, bool log, const ParseEn
 }
 QVPROTOCOL_COLD bool parseIncomplete(const QVPacket* packet, bool log, const ParseEntry& entry) {
     if (log)
-        logQuietly([&] {
-            logLine(Public::Base::LOG_Level_WARN, entry.function, entry.checkLine, "CHECK failed: %s",
-                    {missingRequiredFieldsMessage(packet, "Parse")});
-        });
+        logMissingFields(packet, "Parse", entry.function, entry.checkLine,
+                         {entry.function, entry.failLine, entry.failFormat});
     return false;
 }
 
@@ -180,22 +201,21 @@ QVPROTOCOL_ALWAYS_INLINE bool parseWithHandler(QVPacket* packet, google::protobu
     std::abort();
 }
 
-QVPROTOCOL_COLD void logNotSerializable(const QVPacket* packet, const char* function, int line) {
-    logQuietly([&] {
-        logLine(Public::Base::LOG_Level_WARN, function, line, "CHECK failed: %s",
-                {missingRequiredFieldsMessage(packet, "Serialize")});
-    });
+// `failure` is the serializer's line for a call without memory.
+QVPROTOCOL_COLD void logNotSerializable(const QVPacket* packet, const char* function, int line,
+                                        const FailureLine& failure) {
+    logMissingFields(packet, "Serialize", function, line, failure);
 }
 
 // Sizes the structure once, keeping nested sizes for the write; 0 when it cannot be serialized.
 uint64_t checkedSize(const QVPacket* packet, SizeCache& cache, const QVPacketOBjectBase*& handler,
-                     const char* function, int line) {
+                     const char* function, int line, const FailureLine& failure) {
     handler = getQVPacketOBjectBase(packet);
     // One call checks and sizes: with no room given, nothing is written.
     const uint64_t size = handler != nullptr ? handler->sizeAndWrite(*packet, nullptr, 0, cache)
                                              : QVPacketOBjectBase::kNotInitialized;
     if (size == QVPacketOBjectBase::kNotInitialized) {
-        logNotSerializable(packet, function, line);
+        logNotSerializable(packet, function, line, failure);
         return 0;
     }
     return size > kMaxSize ? 0 : size;
@@ -522,19 +542,23 @@ bool QVPacket::parseFromJson(const Public::Base::JsonValue& json, QVPacket* pack
 }
 
 uint64_t QVPacket::serializeBytesLen(const QVPacket* packet) {
+    constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeBytesLen", 163,
+                                  "serializeBytesLen failed: %s"};
     if (packet == nullptr) return 0;
     try {
         SizeCache cache;
         const QVPacketOBjectBase* handler;
-        return checkedSize(packet, cache, handler, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+        return checkedSize(packet, cache, handler, kFailed.function, kFailed.line, kFailed);
     } catch (const std::exception&) {
-        logFailure(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, "serializeBytesLen failed: %s");
+        logFailure(packet, kFailed);
         return 0;
     }
 }
 uint64_t QVPacket::serializeBytesLen(const QVPacket& packet) { return serializeBytesLen(&packet); }
 
 uint64_t QVPacket::serializeAsBuffer(const QVPacket* packet, void* buffer, uint64_t size) {
+    constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeAsBuffer", 163,
+                                  "serializeAsBuffer failed: %s"};
     if (packet == nullptr || buffer == nullptr) return 0;
     uint64_t n;
     try {
@@ -543,11 +567,11 @@ uint64_t QVPacket::serializeAsBuffer(const QVPacket* packet, void* buffer, uint6
         n = handler != nullptr ? handler->sizeAndWrite(*packet, static_cast<uint8_t*>(buffer), size, cache)
                                : QVPacketOBjectBase::kNotInitialized;
     } catch (const std::exception&) {
-        logFailure(packet, "Quorvel::Protocol::QVPacket::serializeAsBuffer", 163, "serializeAsBuffer failed: %s");
+        logFailure(packet, kFailed);
         return 0;
     }
     if (n == QVPacketOBjectBase::kNotInitialized) {
-        logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163);
+        logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, kFailed);
         return 0;
     }
     if (n == QVPacketOBjectBase::kSizeMismatch) sizeMismatch("Quorvel::Protocol::QVPacket::serializeAsBuffer", 186);
@@ -580,11 +604,12 @@ constexpr AllocatingEntry kSerializeAsString{"Quorvel::Protocol::QVPacket::seria
 // memory for it.
 template <class Result, class Make, class Data>
 Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, Make make, Data data) {
+    const FailureLine memory{entry.function, entry.memoryLine, entry.memoryFormat};
     if (packet == nullptr) return Result();
     try {
         SizeCache cache;
         const QVPacketOBjectBase* handler;
-        const uint64_t n = checkedSize(packet, cache, handler, entry.checkFunction, entry.checkLine);
+        const uint64_t n = checkedSize(packet, cache, handler, entry.checkFunction, entry.checkLine, memory);
         if (n == 0) return Result();
         Result result = make(n);
         uint8_t* start = data(result);
@@ -592,7 +617,7 @@ Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, 
             sizeMismatch(entry.function, entry.mismatchLine);
         return result;
     } catch (const std::exception&) {
-        logFailure(packet, entry.function, entry.memoryLine, entry.memoryFormat);
+        logFailure(packet, memory);
         return Result();
     }
 }
@@ -620,17 +645,18 @@ std::string QVPacket::serializeAsString(const QVPacket* packet) {
 std::string QVPacket::serializeAsString(const QVPacket& packet) { return serializeAsString(&packet); }
 
 Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket* packet) {
+    constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeAsJson", 251, "serializeAsJson failed: %s"};
     if (packet == nullptr) return Public::Base::JsonValue();
     try {
         const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
         if (handler == nullptr || !handler->isInitialized(*packet)) {
-            logNotSerializable(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251);
+            logNotSerializable(packet, kFailed.function, kFailed.line, kFailed);
             return Public::Base::JsonValue();
         }
         Public::Base::JsonValue json;
         if (handler->toJsonInto(*packet, json) && !json.isNull()) return json;
     } catch (const std::exception&) {
-        logFailure(packet, "Quorvel::Protocol::QVPacket::serializeAsJson", 251, "serializeAsJson failed: %s");
+        logFailure(packet, kFailed);
         return Public::Base::JsonValue();
     }
     logQuietly([] {
