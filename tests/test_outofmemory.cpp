@@ -209,14 +209,24 @@ struct Recording {
     StreamUrlModel model{};
 };
 
-// `parse(url, recording)` calls one recording URL parser.
+// A text out-argument holds this before a call; on false it holds that still, or what the URL gives.
+const char kHeldText[] = "a text the caller set before the call";
+bool heldOrRead(const std::string& got, const std::string& read) { return got == kHeldText || got == read; }
+
+// `parse(url, recording)` calls one recording URL parser. On false, each text out-argument holds
+// what the caller set or what the URL gives.
 template <class Parse>
 FaultCase recordingCase(const char* name, std::string url, Parse parse) {
     return urlCase(name, std::move(url), [parse](Window& w, const std::string& u) {
+        Recording given;  // what the URL gives, read with memory
+        parse(u, given);
         Recording r;
+        r.fileName = r.extra = kHeldText;
         const bool ok = w([&] { return parse(u, r); });
-        return ok ? cameraText(r.camera) + " " + std::to_string(r.stop - r.start) + " " + r.fileName + "|" + r.extra
-                  : "false";
+        if (ok)
+            return cameraText(r.camera) + " " + std::to_string(r.stop - r.start) + " " + r.fileName + "|" + r.extra;
+        if (heldOrRead(r.fileName, given.fileName) && heldOrRead(r.extra, given.extra)) return std::string("false");
+        return "false, fileName " + r.fileName + ", extra " + r.extra;
     });
 }
 
@@ -583,31 +593,32 @@ std::vector<FaultCase> helpers() {
     cases.push_back(urlCase("parsePublishStreamUrl", host + "publish/1/first publish name/second publish name/0",
                             [](Window& w, const std::string& url) {
                                 StreamUrlPublishType type{};
-                                std::string first, second;
                                 StreamUrlModel model{};
-                                const bool ok = w([&] {
-                                    return QVStreamUrl::parsePublishStreamUrl(url, type, first, second, model);
-                                });
-                                return ok ? first + "|" + second : "false";
+                                std::string first, second;  // what the URL gives
+                                QVStreamUrl::parsePublishStreamUrl(url, type, first, second, model);
+                                std::string f = kHeldText, s = kHeldText;
+                                const bool ok =
+                                    w([&] { return QVStreamUrl::parsePublishStreamUrl(url, type, f, s, model); });
+                                if (ok) return f + "|" + s;
+                                if (heldOrRead(f, first) && heldOrRead(s, second)) return std::string("false");
+                                return "false, " + f + "|" + s;
                             }));
     const std::string byTime = "/1001/2/1/20260101120000000_0/20260101130000000_0/extra text of the url/0";
+    const std::string byFile =
+        "/1001/2/" + Public::Base::Base64::encode("a file name of a recording") + "/extra text of the url/0";
     using R = Recording;
-    cases.push_back(recordingCase("parseVodStreamUrl by time", host + "vod/0" + byTime + "?fc",
-                                  [](const std::string& u, R& r) {
-                                      return QVStreamUrl::parseVodStreamUrl(u, r.camera, r.type, r.urlType, r.start,
-                                                                            r.stop, r.fileName, r.fc, r.extra, r.model);
-                                  }));
-    cases.push_back(recordingCase(
-        "parseVodStreamUrl by file",
-        host + "vod/1/1001/2/" + Public::Base::Base64::encode("a file name of a recording") + "/0",
-        [](const std::string& u, R& r) {
-            return QVStreamUrl::parseVodStreamUrl(u, r.camera, r.type, r.urlType, r.start, r.stop, r.fileName, r.fc,
-                                                  r.extra, r.model);
-        }));
-    cases.push_back(recordingCase("parseDownloadStreamUrl", host + "download/0" + byTime, [](const std::string& u, R& r) {
+    const auto vod = [](const std::string& u, R& r) {
+        return QVStreamUrl::parseVodStreamUrl(u, r.camera, r.type, r.urlType, r.start, r.stop, r.fileName, r.fc,
+                                              r.extra, r.model);
+    };
+    const auto download = [](const std::string& u, R& r) {
         return QVStreamUrl::parseDownloadStreamUrl(u, r.camera, r.type, r.urlType, r.start, r.stop, r.fileName, r.extra,
                                                    r.model);
-    }));
+    };
+    cases.push_back(recordingCase("parseVodStreamUrl by time", host + "vod/0" + byTime + "?fc", vod));
+    cases.push_back(recordingCase("parseVodStreamUrl by file", host + "vod/1" + byFile, vod));
+    cases.push_back(recordingCase("parseDownloadStreamUrl", host + "download/0" + byTime, download));
+    cases.push_back(recordingCase("parseDownloadStreamUrl by file", host + "download/1" + byFile, download));
     cases.push_back(recordingCase("parseVodApiStreamUrl", host + "vodapi/0" + byTime, [](const std::string& u, R& r) {
         return QVStreamUrl::parseVodApiStreamUrl(u, r.camera, r.type, r.start, r.stop, r.fc, r.extra, r.model);
     }));
@@ -634,9 +645,12 @@ std::vector<FaultCase> helpers() {
     }));
     cases.push_back(urlCase("parseRTSPPushStreamUrl", "PushRTSPStream_a key longer than the short buffer_V1.0",
                             [](Window& w, const std::string& text) {
-                                std::string key;
+                                std::string given;
+                                QVStreamUrl::parseRTSPPushStreamUrl(text, given);
+                                std::string key = kHeldText;
                                 const bool ok = w([&] { return QVStreamUrl::parseRTSPPushStreamUrl(text, key); });
-                                return ok ? key : "false";
+                                if (ok) return key;
+                                return heldOrRead(key, given) ? "false" : "false, " + key;
                             }));
     return cases;
 }

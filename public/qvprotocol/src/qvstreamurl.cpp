@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "Base/Base64.h"
@@ -148,8 +149,10 @@ bool parseRecording(const RecordingKind& kind, const std::string& text, CameraId
         size_t tail;
         if (kind.byFile && type != 0) {
             if (e.size() < 5) return false;
-            *fileName = Value(e[4]).toString();
-            if (!fileName->empty()) *fileName = Public::Base::Base64::decode(*fileName);
+            // Decoded aside, so that a decoding without memory leaves the caller's text.
+            std::string name = Value(e[4]).toString();
+            if (!name.empty()) name = Public::Base::Base64::decode(name);
+            *fileName = std::move(name);
             tail = 5;
         } else {
             if ((!kind.byFile && type != 0) || e.size() < 7) return false;
