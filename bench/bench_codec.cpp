@@ -436,6 +436,18 @@ struct Case : CaseBase {
             benchmark::DoNotOptimize(fresh.ParseFromArray(w.data(), static_cast<int>(w.size())));
             benchmark::ClobberMemory();
         });
+        // One structure that reads the message again and again: ours replaces what it holds, stock's
+        // ParseFromArray clears the message first; both keep their room.
+        auto held = std::make_shared<Ours>();
+        add("Reuse", "ours", w.size(), [&w, held] {
+            benchmark::DoNotOptimize(QVPacket::parseFromPtr(w.data(), w.size(), *held, false, Qv::ParseMode::Replace));
+            benchmark::ClobberMemory();
+        });
+        auto heldStock = std::make_shared<Theirs>();
+        add("Reuse", "stock", w.size(), [&w, heldStock] {
+            benchmark::DoNotOptimize(heldStock->ParseFromArray(w.data(), static_cast<int>(w.size())));
+            benchmark::ClobberMemory();
+        });
         add("ToJsonValue", "ours", jt.size(), [&o] { benchmark::DoNotOptimize(QVPacket::serializeAsJson(o)); });
         add("ToJsonText", "ours", jt.size(),
             [&o] { benchmark::DoNotOptimize(QVPacket::serializeAsJson(o).toStyledString()); });
@@ -650,6 +662,17 @@ void registerEmptyServers() {
     add("EmptyServers/Parse/stock", wire->size(), [wire] {
         Stock::QVProtoClientLoginSystemInfo fresh;
         benchmark::DoNotOptimize(fresh.ParseFromArray(wire->data(), static_cast<int>(wire->size())));
+        benchmark::ClobberMemory();
+    });
+    auto held = std::make_shared<Qv::QVProtoClientLoginSystemInfo>();
+    add("EmptyServers/Reuse/ours", wire->size(), [wire, held] {
+        benchmark::DoNotOptimize(
+            QVPacket::parseFromPtr(wire->data(), wire->size(), *held, false, Qv::ParseMode::Replace));
+        benchmark::ClobberMemory();
+    });
+    auto heldStock = std::make_shared<Stock::QVProtoClientLoginSystemInfo>();
+    add("EmptyServers/Reuse/stock", wire->size(), [wire, heldStock] {
+        benchmark::DoNotOptimize(heldStock->ParseFromArray(wire->data(), static_cast<int>(wire->size())));
         benchmark::ClobberMemory();
     });
     add("EmptyServers/FromCompactJson/ours", text->size(), [text] {

@@ -7,7 +7,7 @@
 #   bench/instructions.sh [BENCH [FILTER [CALLS]]]
 set -euo pipefail
 bench=${1:-build/bench/qvprotocol_bench}
-filter=${2:-'/(SerializeToString|SerializeToArray|Parse|ParsePieces|ParseInterleaved|ParseFailing)/'}
+filter=${2:-'/(SerializeToString|SerializeToArray|Parse|ParsePieces|ParseInterleaved|ParseFailing|Reuse)/'}
 calls=${3:-10}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -25,8 +25,8 @@ entry() {
     SerializeToArray/stock) echo 'MessageLite::SerializeToArray(void*, int) const' ;;
     ParsePieces/ours) echo 'QVPacket::parseFromBytesArray(Public::Base::SharedBufferArray const&, unsigned long, unsigned long, Quorvel::Protocol::QVPacket&,' ;;
     ParsePieces/stock) echo 'MessageLite::ParseFromZeroCopyStream(' ;;
-    Parse*/ours) echo 'QVPacket::parseFromPtr(void const*, unsigned long, Quorvel::Protocol::QVPacket&,' ;;
-    Parse*/stock) echo 'MessageLite::ParseFromArray(void const*, int)' ;;
+    Parse*/ours | Reuse/ours) echo 'QVPacket::parseFromPtr(void const*, unsigned long, Quorvel::Protocol::QVPacket&,' ;;
+    Parse*/stock | Reuse/stock) echo 'MessageLite::ParseFromArray(void const*, int)' ;;
   esac
 }
 

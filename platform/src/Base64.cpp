@@ -108,10 +108,11 @@ std::string Base64::encode(const void* bytes, size_t n) {
     return out;
 }
 
-std::string Base64::decode(const std::string& text) {
-    std::string out;
-    out.resize(text.size() / 4 * 3 + 3);
-    char* o = &out[0];
+namespace {
+
+// Decodes `text` into `o`, which has room for size / 4 * 3 + 3 bytes; gives the bytes written.
+size_t decodeInto(std::string_view text, char* o) {
+    char* const start = o;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* const end = p + text.size();
     // Whole groups of four alphabet characters; anything else goes to the loop below.
@@ -145,8 +146,33 @@ std::string Base64::decode(const std::string& text) {
         *o++ = static_cast<char>((bits >> 10) & 0xFF);
         *o++ = static_cast<char>((bits >> 2) & 0xFF);
     }
-    out.resize(static_cast<size_t>(o - out.data()));
+    return static_cast<size_t>(o - start);
+}
+
+// The bytes that decodeInto gives for `text`.
+size_t decodedSize(std::string_view text) {
+    size_t sextets = 0;
+    for (const char c : text) {
+        const uint8_t v = kDecode.v[static_cast<unsigned char>(c)];
+        if (v == kStop) break;
+        if (v != kSpace) ++sextets;
+    }
+    return sextets / 4 * 3 + (sextets % 4 == 3 ? 2 : sextets % 4 == 2 ? 1 : 0);
+}
+
+}  // namespace
+
+std::string Base64::decode(const std::string& text) {
+    std::string out;
+    out.resize(text.size() / 4 * 3 + 3);
+    out.resize(decodeInto(text, &out[0]));
     return out;
+}
+
+void Base64::decode(std::string_view text, SharedBuffer& out) {
+    const size_t size = decodedSize(text);
+    out.__resize(size, "Public::Base::Base64::decode", __LINE__);
+    if (size > 0) decodeInto(text, out.buf());
 }
 
 }  // namespace Base

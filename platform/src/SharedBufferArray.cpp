@@ -22,15 +22,22 @@ const SharedBuffer& SharedBufferArray::at(size_t index) const {
     return index < buffers_.size() ? buffers_[index] : none;
 }
 
+size_t SharedBufferArray::indexOf(uint64_t position, uint64_t& start) const {
+    // The last buffer that starts at or before `position`. Empty buffers share their start with the
+    // buffer after them, so the one found is never empty.
+    const size_t i =
+        static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), position) - starts_.begin()) - 1;
+    start = starts_[i];
+    return i;
+}
+
 bool SharedBufferArray::contiguousAt(uint64_t start, uint64_t maxLength, const char*& data, uint64_t& count) const {
     data = nullptr;
     count = 0;
     if (maxLength == 0 || start >= total_) return false;
-    // The last buffer that starts at or before `start`. Empty buffers share their start with the
-    // buffer after them, so the one found is never empty.
-    const size_t i = static_cast<size_t>(std::upper_bound(starts_.begin(), starts_.end(), start) - starts_.begin()) - 1;
-    const SharedBuffer& buffer = buffers_[i];
-    const uint64_t offset = start - starts_[i];
+    uint64_t first;
+    const SharedBuffer& buffer = buffers_[indexOf(start, first)];
+    const uint64_t offset = start - first;
     if (offset >= buffer.size()) return false;
     const uint64_t available = buffer.size() - offset;
     data = buffer.buf() + offset;

@@ -225,8 +225,10 @@ float Value::toFloat(const std::string&) const { return realToFloat(toDouble());
 
 std::string Value::toString(const std::string&) const {
     char digits[40];
-    return std::string(ValueAccess::text(*this, digits));
+    return std::string(textView(digits));
 }
+
+std::string_view Value::textView(char (&digits)[40]) const { return ValueAccess::text(*this, digits); }
 
 bool Value::toBool() const {
     switch (type_) {

@@ -249,8 +249,11 @@ public:
         if (!error_->empty()) return std::string();
         for (int i = 0; i < file_->message_type_count(); ++i) {
             const Descriptor* m = file_->message_type(i);
+            int lists = 0;
+            for (int j = 0; j < m->field_count(); ++j) lists += m->field(j)->is_repeated() ? 1 : 0;
             o << "class " << handlerOf(m) << " final : public QVPacketOBjectBase {\n    QVPROTOCOL_HANDLER_MEMBERS("
-              << m->name() << ")\n    static constexpr int kNestedLevels = " << nestedLevels(m, levels_) << ";\n};\n";
+              << m->name() << ")\n    static constexpr int kNestedLevels = " << nestedLevels(m, levels_)
+              << ";\n    static constexpr size_t kLists = " << lists << ";\n};\n";
         }
         o << "\n}  // namespace Protocol\n}  // namespace Quorvel\n";
         return o.str();
@@ -359,12 +362,24 @@ private:
         o << "    objCounter = other_.objCounter;\n    return *this;\n}\n";
     }
 
-    // The generated statement of each slot for one field.
+    // The generated statement of each slot for one field; `list` is the field's place among the
+    // record's lists (for its cursor in a read).
     struct FieldCode {
         std::string size, write, read, toJson, fromJson;
+        uint32_t tag;  // the tag the read takes
     };
 
-    static FieldCode codeOf(const Field& f) {
+    static uint32_t wireTypeOf(const Field& f) {
+        switch (f.d->type()) {
+            case FieldDescriptor::TYPE_FLOAT: return 5;
+            case FieldDescriptor::TYPE_STRING:
+            case FieldDescriptor::TYPE_BYTES:
+            case FieldDescriptor::TYPE_MESSAGE: return 2;
+            default: return 0;
+        }
+    }
+
+    static FieldCode codeOf(const Field& f, int list) {
         const std::string v = "p." + f.name;
         const std::string codec = f.kind.codec;
         const std::string low = lower(f.kind.codec);
@@ -372,29 +387,40 @@ private:
         const std::string out = "out[\"" + f.name + "\"]";
         const std::string in = "json[\"" + f.name + "\"]";
         FieldCode c;
+        c.tag = (static_cast<uint32_t>(f.d->number()) << 3) | wireTypeOf(f);
         if (f.d->is_repeated()) {
+            const std::string cursor = "r.lists[" + std::to_string(list) + "]";
             c.size = "repeated" + codec + "ByteSize(" + f.n + ", " + v + cache + ")";
             c.write = "writeRepeated" + codec + "Field(" + f.n + ", " + v + ", t" + cache + ")";
-            c.read = f.message ? "readRepeatedMessageElement(" + f.n + ", tag, " + v + ", p, input)"
-                               : "readRepeated" + codec + "Element(" + f.n + ", tag, " + v + ", input)";
+            if (f.message)
+                c.read = "readRecordElement(" + f.n + ", ptr, in, " + v + ", " + cursor + ", p, r)";
+            else if (wireTypeOf(f) == 2)
+                c.read = "readRepeated" + codec + "Element(ptr, in, " + v + ", " + cursor + ", " + f.n + ")";
+            else
+                c.read = "readRepeated" + codec + "Element(ptr, in, " + v + ", " + cursor + ")";
             c.toJson = f.message ? "if (!messageVectorToJsonArray(" + v + ", " + out + ", depth)) return false"
                                  : low + "VectorToJsonArray(" + v + ", " + out + ")";
-            c.fromJson = f.message ? "if (!jsonArrayToMessageVector(" + v + ", " + in + ", depth)) return false"
-                                   : "jsonArrayTo" + codec + "Vector(" + v + ", " + in + ")";
+            c.fromJson = f.message ? "if (!jsonArrayToMessageVector(" + v + ", " + in + ", depth, fresh)) return false"
+                                   : "jsonArrayTo" + codec + "Vector(" + v + ", " + in + ", fresh)";
             return c;
         }
         c.size = low + "FieldByteSize(" + f.n + ", " + v + cache + ")";
         c.write = "write" + codec + "Field(" + f.n + ", " + v + ", t" + cache + ")";
-        c.read = (f.d->type() == FieldDescriptor::TYPE_BYTES ? "readBytesFieldTagged(" : "read" + codec + "Field(") +
-                 f.n + ", tag, " + v + ", input)";
+        c.read = f.message ? "readMessageField(ptr, in, " + v + ", r.firstOf(" + f.n + ")" +
+                                 (f.d->is_required() ? ", whole)" : ")")
+                           : "read" + codec + "Field(ptr, in, " + v + ")";
         switch (f.d->type()) {
             case FieldDescriptor::TYPE_MESSAGE:
                 c.toJson = "if (!messageFieldToJson(" + v + ", " + out + ", depth)) return false";
-                c.fromJson = "if (!messageFieldFromJson(" + v + ", " + in + ", depth)) return false";
+                c.fromJson = "if (!messageFieldFromJson(" + v + ", " + in + ", depth, fresh)) return false";
                 break;
             case FieldDescriptor::TYPE_BYTES:
                 c.toJson = out + " = bytesToBase64Json(" + v + ")";
-                c.fromJson = v + " = base64JsonToBytes(" + in + ")";
+                c.fromJson = "base64JsonToBytes(" + in + ", " + v + ")";
+                break;
+            case FieldDescriptor::TYPE_STRING:
+                c.toJson = out + " = Value(" + v + ")";
+                c.fromJson = "jsonToText(" + in + ", " + v + ")";
                 break;
             case FieldDescriptor::TYPE_ENUM:
                 c.toJson = out + " = Value(static_cast<int32_t>(" + v + "))";
@@ -411,6 +437,15 @@ private:
         return c;
     }
 
+    // The statement that gives a field its initial value again, in the room it holds; empty for
+    // records and lists, which a read replaces otherwise.
+    static std::string resetOf(const Field& f) {
+        if (f.d->is_repeated() || f.message) return "";
+        const std::string v = "p." + f.name;
+        if (f.d->cpp_type() == FieldDescriptor::CPPTYPE_STRING && !f.d->has_default_value()) return v + ".clear()";
+        return v + " = " + defaultValue(f.d);
+    }
+
     void emitHandler(std::ostringstream& o, const Descriptor* m) {
         const std::string T = m->name();
         const std::string H = handlerOf(m);
@@ -419,8 +454,9 @@ private:
         bool nested = false;
         uint64_t required = 0;
         std::vector<const Field*> checked;  // only texts, bytes and records can be missing
+        int lists = 0;
         for (const Field& f : fields) {
-            code.push_back(codeOf(f));
+            code.push_back(codeOf(f, f.d->is_repeated() ? lists++ : -1));
             nested = nested || f.message;
             if (!f.d->is_required()) continue;
             required |= uint64_t(1) << f.d->number();
@@ -443,23 +479,54 @@ private:
 
         char req[32];
         snprintf(req, sizeof req, "0x%" PRIx64 "ULL", required);
-        o << "ParseStatus " << H << "::readFrom(" << T << "& p, CodedInput* input) {\n"
-          << "    uint64_t pending = " << req << ";\n    for (;;) {\n"
-          << "        uint32_t tag;\n        if (!readTag(input, tag)) return ParseStatus::Corrupt;\n"
-          << "        ReadResult r;\n        switch (tag >> 3) {\n"
-          << "            case 0:\n                return parseEnd(pending);\n";
+        o << "ReadEnd " << H << "::read(" << T << "& p, const uint8_t* ptr, WireInput& in, unsigned flags) {\n"
+          << "    RecordRead<" << T << "> r(p, flags);\n    uint64_t pending = " << req << ";\n"
+          << "    while (in.more(ptr)) {\n        uint32_t tag;\n        ptr = readTag(ptr, tag);\n"
+          << "        switch (tag) {\n";
         for (size_t i = 0; i < fields.size(); ++i) {
-            o << "            case " << fields[i].n << ":\n";
-            if (fields[i].d->is_required())
-                o << "                if ((r = " << code[i].read << ") == ReadResult::Ok) pending &= ~(uint64_t(1) << "
-                  << fields[i].n << ");\n";
-            else
-                o << "                r = " << code[i].read << ";\n";
-            o << "                break;\n";
+            const Field& f = fields[i];
+            char tag[16], bit[32];
+            snprintf(tag, sizeof tag, "0x%" PRIX32, code[i].tag);
+            snprintf(bit, sizeof bit, "0x%" PRIx64 "ULL", uint64_t(1) << f.d->number());
+            o << "            case " << tag << ": {  // " << f.name << "\n";
+            const bool requiredRecord = f.d->is_required() && f.message;
+            if (requiredRecord) o << "                bool whole;\n";
+            o << "                ptr = " << code[i].read << ";\n";
+            if (requiredRecord)
+                o << "                if (whole) pending &= ~" << bit << ";\n";
+            else if (f.d->is_required())
+                o << "                pending &= ~" << bit << ";\n";
+            o << "                break;\n            }\n";
         }
-        o << "            default:\n                r = ReadResult::WrongType;\n                break;\n        }\n"
-          << "        if (r != ReadResult::Ok && !handleUnread(r, p, tag, input)) return ParseStatus::Corrupt;\n"
-          << "    }\n}\n\n";
+        o << "            default:\n"
+          << "                if (tag < 8) return r.finish(p, fieldNumberZero(ptr, in), pending == 0);\n"
+          << "                ptr = unread(p, r, tag, ptr, in);\n                break;\n        }\n"
+          << "        if (ptr == nullptr) return r.finish(p, nullptr, false);\n    }\n"
+          << "    return r.finish(p, ptr, pending == 0);\n}\n\n";
+
+        o << "void " << H << "::resetFields(" << T << "& p) {\n";
+        bool resets = false;
+        for (const Field& f : fields) {
+            const std::string reset = resetOf(f);
+            if (reset.empty()) continue;
+            o << "    " << reset << ";\n";
+            resets = true;
+        }
+        if (!resets) o << "    (void)p;\n";
+        o << "}\n\n";
+
+        o << "void " << H << "::finishRead(" << T << "& p, const RecordRead<" << T << ">& r) {\n";
+        for (size_t i = 0, list = 0; i < fields.size(); ++i) {
+            const Field& f = fields[i];
+            if (f.d->is_repeated()) {
+                o << "    cutList(p." << f.name << ", r.lists[" << list++ << "]);\n";
+            } else if (f.message) {
+                char bit[32];
+                snprintf(bit, sizeof bit, "0x%" PRIx64 "ULL", uint64_t(1) << f.d->number());
+                o << "    if ((r.arrived & " << bit << ") == 0) clearRecord(p." << f.name << ");\n";
+            }
+        }
+        o << "    cutList(p.unknownFields, r.kept);\n}\n\n";
 
         o << "bool " << H << "::initialized(const " << T << "& p) {\n";
         if (checked.empty()) o << "    (void)p;\n    return true;\n}\n\n";
@@ -486,10 +553,11 @@ private:
         for (const FieldCode& c : code) o << "    " << c.toJson << ";\n";
         o << "    return true;\n}\n\n";
 
-        o << "bool " << H << "::fromJsonValue(" << T << "& p, const JsonValue& json, int depth) {\n";
-        if (fields.empty()) o << "    (void)p;\n    (void)json;\n";
+        o << "bool " << H << "::fromJsonValue(" << T << "& p, const JsonValue& json, int depth, bool fresh) {\n";
+        if (fields.empty()) o << "    (void)json;\n";
         // As on the wire, a record is read only when what it always writes stays within the limit.
-        o << "    if (depth > kMaxNestingDepth - kNestedLevels) return false;\n";
+        o << "    if (depth > kMaxNestingDepth - kNestedLevels) return false;\n"
+          << "    if (fresh) p.unknownFields.clear();  // JSON has none\n";
         for (const FieldCode& c : code) o << "    " << c.fromJson << ";\n";
         o << "    return true;\n}\n";
     }

@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "Base/BaseDefs.h"
+#include "Base/SharedBuffer.h"
 
 namespace Public {
 namespace Base {
@@ -16,6 +18,8 @@ public:
     // Skips white space; stops at '=' or at the first character outside the alphabet and returns
     // the bytes decoded up to there.
     static std::string decode(const std::string& text);
+    // The same into `out`, in the room it has when it holds it alone.
+    static void decode(std::string_view text, SharedBuffer& out);
 };
 
 }  // namespace Base

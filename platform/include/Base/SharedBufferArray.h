@@ -25,6 +25,9 @@ public:
     // The contiguous bytes that begin at the absolute position `start`: their address and count,
     // at most `maxLength`. False, with `data` null and `count` 0, when there are none.
     bool contiguousAt(uint64_t start, uint64_t maxLength, const char*& data, uint64_t& count) const;
+    // The index of the buffer that holds the byte at `position` (below totalSize()), and in `start`
+    // the position of that buffer's first byte.
+    size_t indexOf(uint64_t position, uint64_t& start) const;
 
 private:
     std::vector<SharedBuffer> buffers_;

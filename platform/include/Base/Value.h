@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -72,6 +73,9 @@ public:
     float toFloat(const std::string& fmt = std::string()) const;
     double toDouble(const std::string& fmt = std::string()) const;
     std::string toString(const std::string& fmt = std::string()) const;
+    // The text toString gives, without a text of its own: a view of the held text, or of the
+    // number written into `digits`.
+    std::string_view textView(char (&digits)[40]) const;
     bool toBool() const;
     explicit operator int() const { return toInt(); }
     explicit operator unsigned long long() const { return toUint64(); }

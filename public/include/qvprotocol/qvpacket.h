@@ -22,6 +22,16 @@ class CodedInputStream;
 namespace Quorvel {
 namespace Protocol {
 
+class WireInput;
+struct ReadEnd;
+template <class T>
+class RecordRead;
+
+// What a parse does with what the structure held: `Add` reads into it as it is (a number or text
+// that arrives replaces the one held, list elements are appended); `Replace` leaves it as a parse
+// into a new structure would, using the room of its texts, lists and kept fields again.
+enum class ParseMode { Add, Replace };
+
 // Hash of a type name: h = h * 131 + byte, modulo 2^64. It is the registry key of the type.
 constexpr uint64_t typeNameHash(const char* name) {
     uint64_t h = 0;
@@ -56,6 +66,18 @@ struct QVPROTOCOL_API QVPacket {
     static bool parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
                                     QVPacket* packet, bool log = true);
     static bool parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log = true);
+    // The same with the mode given (the calls above add).
+    static bool parseFromString(const std::string& text, QVPacket& packet, bool log, ParseMode mode);
+    static bool parseFromString(const std::string& text, QVPacket* packet, bool log, ParseMode mode);
+    static bool parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket& packet, bool log, ParseMode mode);
+    static bool parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket* packet, bool log, ParseMode mode);
+    static bool parseFromPtr(const void* data, uint64_t size, QVPacket& packet, bool log, ParseMode mode);
+    static bool parseFromPtr(const void* data, uint64_t size, QVPacket* packet, bool log, ParseMode mode);
+    static bool parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                    QVPacket& packet, bool log, ParseMode mode);
+    static bool parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                    QVPacket* packet, bool log, ParseMode mode);
+    static bool parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log, ParseMode mode);
 
     static uint64_t serializeBytesLen(const QVPacket& packet);
     static uint64_t serializeBytesLen(const QVPacket* packet);
@@ -146,6 +168,11 @@ public:
     static constexpr uint64_t kSizeMismatch = ~uint64_t(0) - 1;
     virtual uint64_t sizeAndWrite(const QVPacket& packet, uint8_t* target, uint64_t capacity,
                                   SizeCache& cache) const = 0;
+
+    // The parses of the entry points: the wire form from the library's own input at `ptr` (how it
+    // ended), and the JSON form in the given mode (without the required check).
+    virtual ReadEnd parseWire(QVPacket& packet, const uint8_t* ptr, WireInput& input, unsigned flags) const = 0;
+    virtual bool parseJson(QVPacket& packet, const Public::Base::JsonValue& json, ParseMode mode) const = 0;
 };
 
 // Declarations of a generated handler class: the virtual slots and the typed static forms that
@@ -164,13 +191,18 @@ public:                                                                         
     bool toJsonInto(const QVPacket& packet, Public::Base::JsonValue& out) const override;                   \
     uint64_t sizeAndWrite(const QVPacket& packet, uint8_t* target, uint64_t capacity, SizeCache& cache)    \
         const override;                                                                                     \
+    ReadEnd parseWire(QVPacket& packet, const uint8_t* ptr, WireInput& input, unsigned flags) const override; \
+    bool parseJson(QVPacket& packet, const Public::Base::JsonValue& json, ParseMode mode) const override;   \
     static uint64_t sizeOf(const Type& p, SizeCache* cache);                                                \
     static uint8_t* writeTo(const Type& p, uint8_t* target, SizeCache* cache);                              \
+    static ReadEnd read(Type& p, const uint8_t* ptr, WireInput& in, unsigned flags);                        \
     static ParseStatus readFrom(Type& p, google::protobuf::io::CodedInputStream* input);                    \
+    static void resetFields(Type& p);                                                                       \
+    static void finishRead(Type& p, const RecordRead<Type>& read);                                          \
     static bool initialized(const Type& p);                                                                 \
     static void appendMissing(const Type& p, std::string& list);                                            \
     static bool toJsonValue(const Type& p, Public::Base::JsonValue& out, int depth);                        \
-    static bool fromJsonValue(Type& p, const Public::Base::JsonValue& json, int depth);
+    static bool fromJsonValue(Type& p, const Public::Base::JsonValue& json, int depth, bool fresh = false);
 
 // One registered structure type: its name, its hash, and how to make and free a default structure
 // of it, for a program that learns the type of a message at run time.

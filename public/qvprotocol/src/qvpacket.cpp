@@ -6,13 +6,10 @@
 #include <exception>
 #include <new>
 
-#include <google/protobuf/io/coded_stream.h>
-
 #include "Base/BaseSystem.h"
 #include "Base/Printer.h"
 #include "qvpacketbasecpp.h"
 #include "registry.h"
-#include "streams/bytearrayinputstream.h"
 
 namespace Quorvel {
 namespace Protocol {
@@ -29,26 +26,29 @@ struct IndexSlot {
     uint64_t hash;
     QVPacketOBjectBase* handler;  // null marks an empty slot
 };
-IndexSlot* handlerIndex = nullptr;
+IndexSlot noHandlers[1] = {};  // the index while none is built: every lookup ends at its empty slot
+IndexSlot* handlerIndex = noHandlers;
 size_t handlerIndexMask = 0;
 
-size_t indexSlotOf(uint64_t hash) { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & handlerIndexMask; }
+size_t indexSlotOf(uint64_t hash, size_t mask) { return static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 32) & mask; }
 
 void buildHandlerIndex() {
     size_t count = 16;
     while (count < objectFiledCallbackMap->size() * 2) count *= 2;
-    handlerIndex = new IndexSlot[count]();
-    handlerIndexMask = count - 1;
+    IndexSlot* index = new IndexSlot[count]();
+    const size_t mask = count - 1;
     for (const auto& entry : *objectFiledCallbackMap) {
-        size_t pos = indexSlotOf(entry.first);
-        while (handlerIndex[pos].handler != nullptr) pos = (pos + 1) & handlerIndexMask;
-        handlerIndex[pos] = {entry.first, entry.second.get()};
+        size_t pos = indexSlotOf(entry.first, mask);
+        while (index[pos].handler != nullptr) pos = (pos + 1) & mask;
+        index[pos] = {entry.first, entry.second.get()};
     }
+    handlerIndex = index;
+    handlerIndexMask = mask;
 }
 
 void destroyPacketObjectMap() {
-    delete[] handlerIndex;
-    handlerIndex = nullptr;
+    if (handlerIndex != noHandlers) delete[] handlerIndex;
+    handlerIndex = noHandlers;
     handlerIndexMask = 0;
     delete objectFiledCallbackMap;
     objectFiledCallbackMap = nullptr;
@@ -146,11 +146,9 @@ QVPROTOCOL_COLD void logHandlerNotFound(const QVPacket* packet) {
 
 // The handler of a non-null structure's type; logged when there is none.
 QVPROTOCOL_ALWAYS_INLINE QVPacketOBjectBase* findHandler(const QVPacket* packet) {
-    if (handlerIndex != nullptr) {
-        const uint64_t hash = packet->typeHash();
-        for (size_t pos = indexSlotOf(hash); handlerIndex[pos].handler != nullptr; pos = (pos + 1) & handlerIndexMask)
-            if (handlerIndex[pos].hash == hash) return handlerIndex[pos].handler;
-    }
+    const uint64_t hash = packet->typeHash();
+    for (size_t pos = indexSlotOf(hash, handlerIndexMask); handlerIndex[pos].handler != nullptr; pos = (pos + 1) & handlerIndexMask)
+        if (handlerIndex[pos].hash == hash) return handlerIndex[pos].handler;
     logHandlerNotFound(packet);
     return nullptr;
 }
@@ -177,14 +175,20 @@ QVPROTOCOL_COLD bool parseIncomplete(const QVPacket* packet, bool log, const Par
     return false;
 }
 
-// Runs the handler's parse over a coded stream; logs as the entry point's lines say. Running out
+// Runs the handler's parse over the input; logs as the entry point's lines say. Running out
 // of memory fails the parse like bad input (the structure keeps what was read).
-QVPROTOCOL_ALWAYS_INLINE bool parseWithHandler(QVPacket* packet, google::protobuf::io::CodedInputStream& input,
-                                               bool log, const ParseEntry& entry) {
+QVPROTOCOL_ALWAYS_INLINE bool parseWithHandler(QVPacket* packet, WireInput& input, bool log, const ParseEntry& entry,
+                                               ParseMode mode) {
     ParseStatus status;
     try {
         const QVPacketOBjectBase* handler = findHandler(packet);
-        status = handler != nullptr ? handler->parseStatus(*packet, &input) : ParseStatus::Corrupt;
+        if (handler != nullptr) {
+            const ReadEnd end =
+                handler->parseWire(*packet, input.begin(), input, topFlags(mode));
+            status = end.ptr != nullptr ? end.status : ParseStatus::Corrupt;
+        } else {
+            status = ParseStatus::Corrupt;
+        }
     } catch (const std::exception&) {
         status = ParseStatus::Corrupt;
     }
@@ -207,17 +211,14 @@ QVPROTOCOL_COLD void logNotSerializable(const QVPacket* packet, const char* func
     logMissingFields(packet, "Serialize", function, line, failure);
 }
 
-// Sizes the structure once, keeping nested sizes for the write; 0 when it cannot be serialized.
-uint64_t checkedSize(const QVPacket* packet, SizeCache& cache, const QVPacketOBjectBase*& handler,
-                     const char* function, int line, const FailureLine& failure) {
+// Sizes the structure once, keeping nested sizes for the write: its size, 0 when it is too large,
+// QVPacketOBjectBase::kNotInitialized when a required field is missing (the caller logs it).
+uint64_t checkedSize(const QVPacket* packet, SizeCache& cache, const QVPacketOBjectBase*& handler) {
     handler = getQVPacketOBjectBase(packet);
     // One call checks and sizes: with no room given, nothing is written.
     const uint64_t size = handler != nullptr ? handler->sizeAndWrite(*packet, nullptr, 0, cache)
                                              : QVPacketOBjectBase::kNotInitialized;
-    if (size == QVPacketOBjectBase::kNotInitialized) {
-        logNotSerializable(packet, function, line, failure);
-        return 0;
-    }
+    if (size == QVPacketOBjectBase::kNotInitialized) return size;
     return size > kMaxSize ? 0 : size;
 }
 
@@ -311,38 +312,49 @@ uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* t) {
     return t;
 }
 
-bool readVarint64Slow(CodedInput* input, uint64_t& v) {
-    int available;
-    const uint8_t* p = bufferAt(input, available);
-    // The buffer ends with the enclosing record, so a varint near its end is common: it can be
-    // decoded in place whenever the buffer's last byte ends a varint.
-    const int used = decodeVarint(p, available, v);
-    if (used > 0) return input->Skip(used);
-    return used == 0 && input->ReadVarint64(&v);
-}
-
-bool readLengthSlow(CodedInput* input, int& length) {
-    int available;
-    const uint8_t* p = bufferAt(input, available);
-    uint64_t v;
-    const int used = decodeVarint(p, available, v);
-    if (used > 0) {
-        if (v > static_cast<uint64_t>(INT_MAX)) return false;
-        length = static_cast<int>(v);
-        input->Skip(used);
-        return length <= available - used || length <= bytesLeft(input);
+std::pair<const uint8_t*, uint32_t> readTagSlow(const uint8_t* p) {
+    uint32_t tag = (p[0] & 0x7Fu) | ((p[1] & 0x7Fu) << 7);
+    for (int i = 2; i < 5; ++i) {
+        const uint32_t b = p[i];
+        tag |= (b & 0x7Fu) << (7 * i);  // the fifth byte's bits past 32 are dropped
+        if (b < 0x80) return {p + i + 1, tag};
     }
-    if (used < 0 || !input->ReadVarintSizeAsInt(&length)) return false;
-    bufferAt(input, available);
-    return length <= available || length <= bytesLeft(input);
+    return {nullptr, 0};  // longer than five bytes
 }
 
-Run lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize) {
-    int available;
-    const uint8_t* p = bufferAt(input, available);
-    const uint8_t* const end = p + available;  // the buffer stops at the enclosing record's end
+const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field) {
+    if (field.capacity() >= static_cast<size_t>(length)) {
+        field.resize(static_cast<size_t>(length));
+        return in.copy(p, length, &field[0]);
+    }
+    std::string fresh(static_cast<size_t>(length), '\0');
+    p = in.copy(p, length, &fresh[0]);
+    field.swap(fresh);
+    return p;
+}
+
+namespace {
+
+// Decodes a varint from the `available` bytes at `p`: the bytes it took, 0 when they end inside it
+// or it is longer than ten bytes.
+int decodeVarintWithin(const uint8_t* p, int64_t available, uint64_t& v) {
+    uint64_t r = 0;
+    for (int i = 0; i < 10 && i < available; ++i) {
+        r |= static_cast<uint64_t>(p[i] & 0x7F) << (7 * i);
+        if (p[i] < 0x80) {
+            v = r;
+            return i + 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+Run lengthDelimitedRun(const uint8_t* p, const WireInput& in, uint32_t n, size_t limit, size_t elementSize) {
+    const uint8_t* const end = in.visibleEnd(p);
     uint8_t tagBytes[5];
-    const size_t tagLength = static_cast<size_t>(CodedOutput::WriteVarint32ToArray(tag, tagBytes) - tagBytes);
+    const size_t tagLength = static_cast<size_t>(CodedOutput::WriteVarint32ToArray((n << 3) | 2, tagBytes) - tagBytes);
     const auto tagAt = [&](const uint8_t* q) {
         if (static_cast<size_t>(end - q) <= tagLength || q[0] != tagBytes[0]) return false;
         for (size_t i = 1; i < tagLength; ++i)
@@ -358,8 +370,8 @@ Run lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t ele
         if (*p < 0x80) {  // a one-byte length
             length = *p++;
         } else {
-            const int used = decodeVarint(p, static_cast<int>(end - p), length);
-            if (used <= 0) break;
+            const int used = decodeVarintWithin(p, end - p, length);
+            if (used == 0) break;
             p += used;
         }
         if (length > static_cast<uint64_t>(end - p)) break;
@@ -372,168 +384,184 @@ Run lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t ele
     return Run{count, static_cast<size_t>(counted - start)};
 }
 
-void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length) {
-    UnknownField kept;
-    kept.kind = 2;
-    kept.fieldNumber = static_cast<int32_t>(n);
-    kept.bytesValue.assign(static_cast<const char*>(data), static_cast<size_t>(length));
-    owner.unknownFields.push_back(std::move(kept));
-}
-
-bool readTagSlow(CodedInput* input, uint32_t& tag) {
-    // Up to five bytes, each from the buffer when it holds it, else through the stream.
-    uint32_t value = 0;
-    for (int i = 0; i < 5; ++i) {
-        uint8_t byte;
-        if (!input->ReadRaw(&byte, 1)) {
-            tag = 0;
-            return i == 0;  // nothing more to read is the end; a tag cut short is corrupt
-        }
-        value |= static_cast<uint32_t>(byte & 0x7F) << (7 * i);
-        if (byte < 0x80) {
-            tag = value;
-            return true;
-        }
-    }
-    return false;  // longer than five bytes
-}
-
 namespace {
 
-bool skipGroup(CodedInput* input, uint32_t number);
+// The kept field that a value goes to, of the kind and number given and its other values empty: the
+// next one the record holds in a fresh read, else a new one.
+UnknownField& keep(QVPacket& record, size_t& kept, int32_t kind, uint32_t number) {
+    std::vector<UnknownField>& list = record.unknownFields;
+    UnknownField* f;
+    if (kept < list.size()) {
+        f = &list[kept++];
+        f->varintValue = 0;
+        f->bytesValue.clear();
+        f->fixed32Value = 0;
+    } else {
+        list.emplace_back();
+        if (kept != kAdding) ++kept;
+        f = &list.back();
+    }
+    f->kind = kind;
+    f->fieldNumber = static_cast<int32_t>(number);
+    return *f;
+}
 
-// Passes over the value of a field whose tag was read, a group through its end tag. False for a
-// value cut short and for wire types 4, 6 and 7, which carry no value. Out of line: fields passed
-// over are rare, and the kinds that are kept stay a short path.
-QVPROTOCOL_COLD bool skipField(CodedInput* input, uint32_t tag) {
+const uint8_t* skipGroup(const uint8_t* p, WireInput& in, uint32_t number);
+
+// Passes over the value of a field whose tag was read. Null for a value cut short and for wire
+// types 4, 6 and 7, which carry no value.
+const uint8_t* skipField(const uint8_t* p, WireInput& in, uint32_t tag) {
     switch (tag & 7) {
         case 0: {
             uint64_t v;
-            return readVarint64(input, v);
+            p = decodeVarint(p, v);
+            return p != nullptr && in.fits(p) ? p : nullptr;
         }
-        case 1: {
-            uint64_t v;
-            return input->ReadLittleEndian64(&v);
-        }
+        case 1:
+            return in.fits(p + 8) ? p + 8 : nullptr;
         case 2: {
             int length;
-            return readLength(input, length) && input->Skip(length);
+            p = readLength(p, in, length);
+            return p != nullptr ? in.skip(p, length) : nullptr;
         }
         case 3:
-            return skipGroup(input, tag >> 3);
-        case 5: {
-            uint32_t v;
-            return input->ReadLittleEndian32(&v);
-        }
+            return skipGroup(p, in, tag >> 3);
+        case 5:
+            return in.fits(p + 4) ? p + 4 : nullptr;
         default:
-            return false;
+            return nullptr;
     }
 }
 
 // Passes over the fields of a group whose start tag (field `number`) was read, nested groups
-// included, through its end tag. False for a group that does not end with the end tag of its
-// number, for a field it cannot pass over, and for tags as the parse loop refuses them.
-bool skipGroup(CodedInput* input, uint32_t number) {
-    if (!input->IncrementRecursionDepth()) return false;
-    for (;;) {
+// included, through its end tag. Null for a group that does not end with the end tag of its number
+// within its record, for a field it cannot pass over, and for tags as the parse loop refuses them.
+const uint8_t* skipGroup(const uint8_t* p, WireInput& in, uint32_t number) {
+    if (!in.enter(0)) return nullptr;
+    while (in.more(p)) {
         uint32_t tag;
-        if (!readTag(input, tag) || (tag >> 3) == 0) return false;
+        p = readTag(p, tag);
+        if (p == nullptr || (tag >> 3) == 0) return nullptr;
         if ((tag & 7) == 4) {
-            input->DecrementRecursionDepth();
-            return (tag >> 3) == number;
+            if (!in.fits(p) || (tag >> 3) != number) return nullptr;
+            in.leave();
+            return p;
         }
-        if (!skipField(input, tag)) return false;
+        p = skipField(p, in, tag);
+        if (p == nullptr) return nullptr;
     }
+    return nullptr;
 }
 
 }  // namespace
 
-ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, CodedInput* input) {
-    UnknownField f;
-    f.fieldNumber = fieldNumber;
+size_t keepFailedElement(QVPacket& owner, size_t kept, uint32_t n, const uint8_t* p, int length, WireInput& in) {
+    UnknownField& f = keep(owner, kept, 2, n);
+    f.bytesValue.resize(static_cast<size_t>(length));
+    if (length > 0) in.copyBefore(p, length, &f.bytesValue[0]);
+    return kept;
+}
+
+KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint8_t* p, WireInput& in) {
+    const uint32_t number = tag >> 3;
     switch (tag & 7) {
-        case 0:
-            if (!readVarint64(input, f.varintValue)) return ReadResult::Corrupt;
-            f.kind = 1;
-            break;
+        case 0: {
+            uint64_t v;
+            p = decodeVarint(p, v);
+            if (p == nullptr || !in.fits(p)) return {nullptr, kept};
+            keep(record, kept, 1, number).varintValue = v;
+            return {p, kept};
+        }
         case 2: {
             int length;
-            if (!readLength(input, length) || !readStringBytes(input, length, f.bytesValue)) return ReadResult::Corrupt;
-            f.kind = 2;
-            break;
+            p = readLength(p, in, length);
+            if (p == nullptr) return {nullptr, kept};
+            return {readStringBytes(p, in, length, keep(record, kept, 2, number).bytesValue), kept};
         }
         case 5: {
-            uint32_t bits;
-            if (!input->ReadLittleEndian32(&bits)) return ReadResult::Corrupt;
-            memcpy(&f.fixed32Value, &bits, sizeof bits);
-            f.kind = 5;
-            break;
+            if (!in.fits(p + 4)) return {nullptr, kept};
+            memcpy(&keep(record, kept, 5, number).fixed32Value, p, 4);  // the four bytes, bit for bit
+            return {p + 4, kept};
         }
         case 1:
         case 3:
             // Fixed64 values and groups have no place among the kept fields: passed over whole.
-            return skipField(input, tag) ? ReadResult::WrongType : ReadResult::Corrupt;
+            return {skipField(p, in, tag), kept};
         case 4:
-            return ReadResult::WrongType;  // a stray group end carries no value
+            return {p, kept};  // a stray group end carries no value
         default:
-            return ReadResult::Corrupt;  // wire types 6 and 7 do not exist
+            return {nullptr, kept};  // wire types 6 and 7 do not exist
     }
-    packet.unknownFields.push_back(std::move(f));
-    return ReadResult::Ok;
+}
+
+ParseStatus readCodedStream(CodedInput* input, ReadEnd (*read)(void* target, WireInput& in), void* target) {
+    const int limit = input->BytesUntilLimit();
+    const void* data = nullptr;
+    int size = 0;
+    if (!input->GetDirectBufferPointer(&data, &size)) size = 0;
+    ReadEnd end;
+    if (limit >= 0 && size >= limit) {
+        WireInput in(static_cast<const uint8_t*>(data), limit, input->RecursionBudget());
+        end = read(target, in);
+        if (end.ptr != nullptr) input->Skip(static_cast<int>(in.offsetOf(end.ptr)));
+    } else {
+        std::string bytes;
+        while (input->GetDirectBufferPointer(&data, &size)) {
+            if (static_cast<uint64_t>(size) > kMaxSize - bytes.size()) return ParseStatus::Corrupt;
+            bytes.append(static_cast<const char*>(data), static_cast<size_t>(size));
+            input->Skip(size);
+        }
+        WireInput in(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
+                     input->RecursionBudget());
+        end = read(target, in);
+    }
+    return end.ptr == nullptr ? ParseStatus::Corrupt : end.status;
 }
 
 // ---- entry points ---------------------------------------------------------------------------------
 // No exception leaves them: a call that runs out of memory fails with its result and its line.
 
-bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket* packet, bool log) {
-    if (packet == nullptr) return false;
+namespace {
+QVPROTOCOL_ALWAYS_INLINE bool parseBytes(const void* data, uint64_t size, QVPacket* packet, bool log, ParseMode mode) {
     if (size > kMaxSize || (data == nullptr && size != 0)) return parseFailed(packet, log, kParseFromPtr);
-    google::protobuf::io::CodedInputStream input(static_cast<const uint8_t*>(data), static_cast<int>(size));
-    return parseWithHandler(packet, input, log, kParseFromPtr);
+    WireInput input(static_cast<const uint8_t*>(data), static_cast<int>(size));
+    return parseWithHandler(packet, input, log, kParseFromPtr, mode);
+}
+}  // namespace
+
+bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket* packet, bool log, ParseMode mode) {
+    return packet != nullptr && parseBytes(data, size, packet, log, mode);
+}
+bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket& packet, bool log, ParseMode mode) {
+    return parseBytes(data, size, &packet, log, mode);
 }
 bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket& packet, bool log) {
-    return parseFromPtr(data, size, &packet, log);
+    return parseBytes(data, size, &packet, log, ParseMode::Add);
 }
 
-bool QVPacket::parseFromString(const std::string& text, QVPacket* packet, bool log) {
-    return parseFromPtr(text.data(), text.size(), packet, log);
-}
-bool QVPacket::parseFromString(const std::string& text, QVPacket& packet, bool log) {
-    return parseFromPtr(text.data(), text.size(), &packet, log);
-}
-
-bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket* packet, bool log) {
+bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket* packet, bool log, ParseMode mode) {
     if (packet == nullptr) return false;
-    return parseFromPtr(buffer.empty() ? nullptr : buffer.buf(), buffer.size(), packet, log);
-}
-bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket& packet, bool log) {
-    return parseFromBytes(buffer, &packet, log);
+    return parseFromPtr(buffer.empty() ? nullptr : buffer.buf(), buffer.size(), packet, log, mode);
 }
 
 bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
-                                   QVPacket* packet, bool log) {
+                                   QVPacket* packet, bool log, ParseMode mode) {
     if (packet == nullptr) return false;
     const uint64_t total = array.totalSize();
     const uint64_t available = offset >= total ? 0 : total - offset;
     if (length > available) length = available;  // a range past the array's end ends with the array
     if (length > kMaxSize) return parseFailed(packet, log, kParseFromBytesArray);
-    google::protobuf::io::ByteArrayInputStream stream(&array, offset, length);
-    google::protobuf::io::CodedInputStream input(&stream);
-    input.PushLimit(static_cast<int>(length));
-    return parseWithHandler(packet, input, log, kParseFromBytesArray);
-}
-bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
-                                   QVPacket& packet, bool log) {
-    return parseFromBytesArray(array, offset, length, &packet, log);
+    WireInput input(array, offset, static_cast<int>(length));
+    return parseWithHandler(packet, input, log, kParseFromBytesArray, mode);
 }
 
-bool QVPacket::parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log) {
-    constexpr ParseEntry kEntry{"Quorvel::Protocol::QVPacket::parseFromJson", 137, 148, "parseFromJson failed: %s"};
+bool QVPacket::parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log, ParseMode mode) {
+    static constexpr ParseEntry kEntry{"Quorvel::Protocol::QVPacket::parseFromJson", 137, 148, "parseFromJson failed: %s"};
     if (packet == nullptr) return false;
     bool initialized;
     try {
         const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);
-        if (handler == nullptr || !handler->fromJson(*packet, json)) return parseFailed(packet, log, kEntry);
+        if (handler == nullptr || !handler->parseJson(*packet, json, mode)) return parseFailed(packet, log, kEntry);
         initialized = handler->isInitialized(*packet);
     } catch (const std::exception&) {
         return parseFailed(packet, log, kEntry);
@@ -541,14 +569,58 @@ bool QVPacket::parseFromJson(const Public::Base::JsonValue& json, QVPacket* pack
     return initialized || parseIncomplete(packet, log, kEntry);
 }
 
+// The forms of the calls by reference, and without a mode (they add).
+bool QVPacket::parseFromString(const std::string& text, QVPacket* packet, bool log, ParseMode mode) {
+    return parseFromPtr(text.data(), text.size(), packet, log, mode);
+}
+bool QVPacket::parseFromString(const std::string& text, QVPacket& packet, bool log, ParseMode mode) {
+    return parseFromPtr(text.data(), text.size(), &packet, log, mode);
+}
+bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket& packet, bool log, ParseMode mode) {
+    return parseFromBytes(buffer, &packet, log, mode);
+}
+bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                   QVPacket& packet, bool log, ParseMode mode) {
+    return parseFromBytesArray(array, offset, length, &packet, log, mode);
+}
+bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket* packet, bool log) {
+    return parseFromPtr(data, size, packet, log, ParseMode::Add);
+}
+bool QVPacket::parseFromString(const std::string& text, QVPacket* packet, bool log) {
+    return parseFromPtr(text.data(), text.size(), packet, log, ParseMode::Add);
+}
+bool QVPacket::parseFromString(const std::string& text, QVPacket& packet, bool log) {
+    return parseFromPtr(text.data(), text.size(), &packet, log, ParseMode::Add);
+}
+bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket* packet, bool log) {
+    return parseFromBytes(buffer, packet, log, ParseMode::Add);
+}
+bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket& packet, bool log) {
+    return parseFromBytes(buffer, &packet, log, ParseMode::Add);
+}
+bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                   QVPacket* packet, bool log) {
+    return parseFromBytesArray(array, offset, length, packet, log, ParseMode::Add);
+}
+bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,
+                                   QVPacket& packet, bool log) {
+    return parseFromBytesArray(array, offset, length, &packet, log, ParseMode::Add);
+}
+bool QVPacket::parseFromJson(const Public::Base::JsonValue& json, QVPacket* packet, bool log) {
+    return parseFromJson(json, packet, log, ParseMode::Add);
+}
+
 uint64_t QVPacket::serializeBytesLen(const QVPacket* packet) {
-    constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeBytesLen", 163,
+    static constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeBytesLen", 163,
                                   "serializeBytesLen failed: %s"};
     if (packet == nullptr) return 0;
     try {
         SizeCache cache;
         const QVPacketOBjectBase* handler;
-        return checkedSize(packet, cache, handler, kFailed.function, kFailed.line, kFailed);
+        const uint64_t n = checkedSize(packet, cache, handler);
+        if (n != QVPacketOBjectBase::kNotInitialized) return n;
+        logNotSerializable(packet, kFailed.function, kFailed.line, kFailed);
+        return 0;
     } catch (const std::exception&) {
         logFailure(packet, kFailed);
         return 0;
@@ -557,7 +629,7 @@ uint64_t QVPacket::serializeBytesLen(const QVPacket* packet) {
 uint64_t QVPacket::serializeBytesLen(const QVPacket& packet) { return serializeBytesLen(&packet); }
 
 uint64_t QVPacket::serializeAsBuffer(const QVPacket* packet, void* buffer, uint64_t size) {
-    constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeAsBuffer", 163,
+    static constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeAsBuffer", 163,
                                   "serializeAsBuffer failed: %s"};
     if (packet == nullptr || buffer == nullptr) return 0;
     uint64_t n;
@@ -585,39 +657,40 @@ namespace {
 
 // The log lines of a serializer that allocates its result.
 struct AllocatingEntry {
-    const char* function;
+    FailureLine memory;         // the serializer itself, and its line when there is no memory
     const char* checkFunction;  // the missing-fields line names this entry point
     int checkLine;
     int mismatchLine;
-    int memoryLine;
-    const char* memoryFormat;
 };
-constexpr AllocatingEntry kSerializeAsBytes{"Quorvel::Protocol::QVPacket::serializeAsBytes",
-                                            "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, 208, 202,
-                                            "serializeAsBytes failed: %s"};
-constexpr AllocatingEntry kSerializeAsString{"Quorvel::Protocol::QVPacket::serializeAsString",
-                                             "Quorvel::Protocol::QVPacket::serializeAsString", 222, 236, 222,
-                                             "serializeAsString failed: %s"};
+constexpr AllocatingEntry kSerializeAsBytes{
+    {"Quorvel::Protocol::QVPacket::serializeAsBytes", 202, "serializeAsBytes failed: %s"},
+    "Quorvel::Protocol::QVPacket::serializeBytesLen", 163, 208};
+constexpr AllocatingEntry kSerializeAsString{
+    {"Quorvel::Protocol::QVPacket::serializeAsString", 222, "serializeAsString failed: %s"},
+    "Quorvel::Protocol::QVPacket::serializeAsString", 222, 236};
 
 // Sizes the structure, lets `make` construct a result of that many bytes and writes into the bytes
 // that `data` gives of it; an empty result when the structure cannot be serialized or there is no
 // memory for it.
 template <class Result, class Make, class Data>
 Result serializeAllocated(const QVPacket* packet, const AllocatingEntry& entry, Make make, Data data) {
-    const FailureLine memory{entry.function, entry.memoryLine, entry.memoryFormat};
     if (packet == nullptr) return Result();
     try {
         SizeCache cache;
         const QVPacketOBjectBase* handler;
-        const uint64_t n = checkedSize(packet, cache, handler, entry.checkFunction, entry.checkLine, memory);
+        const uint64_t n = checkedSize(packet, cache, handler);
+        if (n == QVPacketOBjectBase::kNotInitialized) {
+            logNotSerializable(packet, entry.checkFunction, entry.checkLine, entry.memory);
+            return Result();
+        }
         if (n == 0) return Result();
         Result result = make(n);
         uint8_t* start = data(result);
         if (static_cast<uint64_t>(handler->serializeCached(*packet, start, cache) - start) != n)
-            sizeMismatch(entry.function, entry.mismatchLine);
+            sizeMismatch(entry.memory.function, entry.mismatchLine);
         return result;
     } catch (const std::exception&) {
-        logFailure(packet, memory);
+        logFailure(packet, entry.memory);
         return Result();
     }
 }
@@ -645,7 +718,7 @@ std::string QVPacket::serializeAsString(const QVPacket* packet) {
 std::string QVPacket::serializeAsString(const QVPacket& packet) { return serializeAsString(&packet); }
 
 Public::Base::JsonValue QVPacket::serializeAsJson(const QVPacket* packet) {
-    constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeAsJson", 251, "serializeAsJson failed: %s"};
+    static constexpr FailureLine kFailed{"Quorvel::Protocol::QVPacket::serializeAsJson", 251, "serializeAsJson failed: %s"};
     if (packet == nullptr) return Public::Base::JsonValue();
     try {
         const QVPacketOBjectBase* handler = getQVPacketOBjectBase(packet);

@@ -4,10 +4,12 @@
 // conversion per field kind. Each operation is one template (or overload) over the field's type with
 // the field number as an ordinary argument.
 
+#include <array>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <google/protobuf/io/coded_stream.h>
@@ -18,6 +20,7 @@
 #include "Base/Value.h"
 #include "qvprotocol/qvpacket.h"
 #include "streams/bytesfield.h"
+#include "streams/wireinput.h"
 
 namespace Quorvel {
 namespace Protocol {
@@ -31,33 +34,12 @@ using Public::Base::Value;
 // Deepest nesting of records accepted in both forms: the structure handed in is level 0.
 constexpr int kMaxNestingDepth = 100;
 
-enum class ReadResult : uint8_t {
-    Ok,            // the value was read into the field
-    WrongType,     // the tag carries another wire type: nothing consumed
-    Corrupt,       // the value runs past the end of the input or is malformed: the parse fails
-    NestedFailed,  // a nested record failed; its bytes were passed over and the parse goes on
-};
-
 // ---- kept unknown fields --------------------------------------------------------------------------
 
 uint64_t unknownFieldsByteSize(const QVPacket& packet);
 uint8_t* writeUnknownFieldsSlow(const QVPacket& packet, uint8_t* target);
 inline uint8_t* writeUnknownFields(const QVPacket& packet, uint8_t* target) {
     return packet.unknownFields.empty() ? target : writeUnknownFieldsSlow(packet, target);
-}
-// Keeps a field of wire type 0, 2 or 5; passes over wire types 1, 3 and 4 whole. Corrupt on a
-// truncated value or wire type 6 or 7.
-ReadResult keepUnknownField(QVPacket& packet, int fieldNumber, uint32_t tag, CodedInput* input);
-
-// What the parse loop does with a field it did not read: false ends the parse as corrupt.
-inline bool handleUnread(ReadResult r, QVPacket& packet, uint32_t tag, CodedInput* input) {
-    if (r == ReadResult::NestedFailed) return true;
-    if (r == ReadResult::Corrupt) return false;
-    return keepUnknownField(packet, static_cast<int>(tag >> 3), tag, input) != ReadResult::Corrupt;
-}
-
-inline ParseStatus parseEnd(uint64_t pendingRequired) {
-    return pendingRequired == 0 ? ParseStatus::Ok : ParseStatus::Missing;
 }
 
 // ---- sizes ---------------------------------------------------------------------------------------
@@ -257,214 +239,279 @@ inline uint8_t* writeRepeatedMessageField(uint32_t n, const std::vector<T>& v, u
 }
 
 // ---- reads ---------------------------------------------------------------------------------------
-// Every read compares the tag first (WrongType consumes nothing) and stores only a complete value.
+// Each read takes the position after the field's tag and gives the position after its value, or
+// null when the input is corrupt there. A value is decoded from the bytes in place (a region always
+// has kSlop bytes after it) and stored only once it was found to end within its record, so a
+// failed read leaves the field as it was.
 
-bool readTagSlow(CodedInput* input, uint32_t& tag);
+// How one read of a record ended.
+struct ReadEnd {
+    const uint8_t* ptr;  // after the record's bytes, or after a tag of field number 0 in them; null: corrupt
+    ParseStatus status;  // Ok when the record arrived whole (Incomplete only for the structure read first)
+};
 
-// Decodes a varint of up to ten bytes from the `available` bytes at `p` (bits past 64 are dropped):
-// the bytes it took, -1 for a varint longer than ten bytes, 0 when the buffer may end inside it.
-inline int decodeVarint(const uint8_t* p, int available, uint64_t& v) {
-    // Unless ten bytes are there, the buffer's last byte must end a varint, so that none of the
-    // reads below passes the buffer.
-    if (available < 10 && (available <= 0 || p[available - 1] >= 0x80)) return 0;
-    // Each byte adds itself shifted and takes its continuation bit back off.
-    uint64_t r = 0;
-#define QV_VARINT_BYTE(i)                 \
-    {                                     \
-        const uint64_t b = p[i];          \
-        r += b << (7 * (i));              \
-        if (b < 0x80) {                   \
-            v = r;                        \
-            return (i) + 1;               \
-        }                                 \
-        r -= uint64_t(0x80) << (7 * (i)); \
+// How a read of a record goes about it.
+enum ReadFlags : unsigned {
+    kFresh = 1,  // replaces what the record holds (see RecordRead)
+    kTop = 2,    // the structure of the call: its required texts are checked too
+};
+// The flags of a parse that the entry points start.
+inline unsigned topFlags(ParseMode mode) {
+    static_assert(static_cast<unsigned>(ParseMode::Replace) == kFresh && static_cast<unsigned>(ParseMode::Add) == 0,
+                  "a mode is its flag");
+    return static_cast<unsigned>(mode) | kTop;
+}
+
+// Decodes a varint of up to ten bytes (bits past 64 are dropped); null when it is longer. Each
+// byte after the first adds itself shifted and takes the continuation bit before it back off.
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* decodeVarint(const uint8_t* p, uint64_t& v) {
+    uint64_t r = p[0];
+    if (QVPROTOCOL_LIKELY(r < 0x80)) {
+        v = r;
+        return p + 1;
     }
-    QV_VARINT_BYTE(0) QV_VARINT_BYTE(1) QV_VARINT_BYTE(2) QV_VARINT_BYTE(3) QV_VARINT_BYTE(4)
-    QV_VARINT_BYTE(5) QV_VARINT_BYTE(6) QV_VARINT_BYTE(7) QV_VARINT_BYTE(8) QV_VARINT_BYTE(9)
-#undef QV_VARINT_BYTE
-    return -1;
-}
-
-inline const uint8_t* bufferAt(CodedInput* input, int& available) {
-    const void* data;
-    input->GetDirectBufferPointerInline(&data, &available);
-    return static_cast<const uint8_t*>(data);
-}
-
-#if defined(__GNUC__)
-#define QVPROTOCOL_ALWAYS_INLINE inline __attribute__((always_inline))
-#define QVPROTOCOL_COLD __attribute__((noinline, cold))
-#else
-#define QVPROTOCOL_ALWAYS_INLINE inline
-#define QVPROTOCOL_COLD
-#endif
-
-// Reads a varint from the buffer when it is all there, else through the stream: the same value,
-// ten-byte limit and failures either way. One and two bytes are read in place.
-bool readVarint64Slow(CodedInput* input, uint64_t& v);
-QVPROTOCOL_ALWAYS_INLINE bool readVarint64(CodedInput* input, uint64_t& v) {
-    int available;
-    const uint8_t* p = bufferAt(input, available);
-    if (available > 0 && p[0] < 0x80) {
-        v = p[0];
-        return input->Skip(1);
+    uint64_t b = p[1];
+    r += (b - 1) << 7;
+    if (QVPROTOCOL_LIKELY(b < 0x80)) {
+        v = r;
+        return p + 2;
     }
-    if (available > 1 && p[1] < 0x80) {
-        v = (p[0] & 0x7Fu) | (static_cast<uint64_t>(p[1]) << 7);
-        return input->Skip(2);
+    b = p[2];
+    r += (b - 1) << 14;
+    if (QVPROTOCOL_LIKELY(b < 0x80)) {
+        v = r;
+        return p + 3;
     }
-    return readVarint64Slow(input, v);
-}
-QVPROTOCOL_ALWAYS_INLINE bool readVarint32(CodedInput* input, uint32_t& v) {
-    uint64_t wide;
-    if (!readVarint64(input, wide)) return false;
-    v = static_cast<uint32_t>(wide);
-    return true;
-}
-
-// Reads the next tag into `tag`: 0 at the end of the input or of the enclosing record, and for a
-// well-formed tag whose field number is 0. False when the tag runs past that end or is longer than
-// five bytes: the input is corrupt.
-QVPROTOCOL_ALWAYS_INLINE bool readTag(CodedInput* input, uint32_t& tag) {
-    int available;
-    const uint8_t* p = bufferAt(input, available);
-    if (available > 0) {
-        if (p[0] < 0x80) {
-            tag = p[0];
-            input->Skip(1);
-            return true;
+    for (int i = 3; i < 10; ++i) {
+        b = p[i];
+        r += (b - 1) << (7 * i);
+        if (b < 0x80) {
+            v = r;
+            return p + i + 1;
         }
-        if (available >= 2 && p[1] < 0x80) {
-            tag = (p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7);
-            input->Skip(2);
-            return true;
-        }
-    } else if (input->ExpectAtEnd()) {
-        tag = 0;  // the end of the enclosing record
-        return true;
     }
-    return readTagSlow(input, tag);
+    return nullptr;
 }
 
-inline int bytesLeft(CodedInput* input) {
-    const int left = input->BytesUntilLimit();
-    return left < 0 ? INT_MAX : left;
+// A tag of three to five bytes, read by its low 32 bits; null (and tag 0) when it is longer.
+std::pair<const uint8_t*, uint32_t> readTagSlow(const uint8_t* p);
+
+// Reads the tag at `p`. A tag that runs past its record is found by what reads after it.
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readTag(const uint8_t* p, uint32_t& tag) {
+    const uint32_t t = p[0];
+    if (QVPROTOCOL_LIKELY(t < 0x80)) {
+        tag = t;
+        return p + 1;
+    }
+    const uint32_t b = p[1];
+    if (QVPROTOCOL_LIKELY(b < 0x80)) {
+        tag = t + ((b - 1) << 7);
+        return p + 2;
+    }
+    const std::pair<const uint8_t*, uint32_t> slow = readTagSlow(p);
+    tag = slow.second;
+    return slow.first;
+}
+
+// A tag of field number 0 ends the record, as the end of its bytes would, once it was read whole.
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* fieldNumberZero(const uint8_t* p, const WireInput& in) {
+    return p != nullptr && in.fits(p) ? p : nullptr;
 }
 
 template <class T>
-inline ReadResult readInt32Field(uint32_t n, uint32_t tag, T& field, CodedInput* input) {
-    if (tag != (n << 3)) return ReadResult::WrongType;
-    uint32_t v;
-    if (!readVarint32(input, v)) return ReadResult::Corrupt;
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readVarintAs(const uint8_t* p, const WireInput& in, T& field) {
+    uint64_t v;
+    p = decodeVarint(p, v);
+    if (p == nullptr || !in.fits(p)) return nullptr;
+    field = static_cast<T>(v);
+    return p;
+}
+// An int32 or an enumeration keeps the low 32 bits of what may be a ten-byte number.
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readInt32Field(const uint8_t* p, const WireInput& in, T& field) {
+    uint64_t v;
+    p = decodeVarint(p, v);
+    if (p == nullptr || !in.fits(p)) return nullptr;
     field = static_cast<T>(static_cast<int32_t>(v));
-    return ReadResult::Ok;
+    return p;
 }
-inline ReadResult readUint32Field(uint32_t n, uint32_t tag, uint32_t& field, CodedInput* input) {
-    if (tag != (n << 3)) return ReadResult::WrongType;
-    uint32_t v;
-    if (!readVarint32(input, v)) return ReadResult::Corrupt;
-    field = v;
-    return ReadResult::Ok;
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readUint32Field(const uint8_t* p, const WireInput& in, uint32_t& field) {
+    return readVarintAs(p, in, field);
 }
-inline ReadResult readInt64Field(uint32_t n, uint32_t tag, int64_t& field, CodedInput* input) {
-    if (tag != (n << 3)) return ReadResult::WrongType;
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readInt64Field(const uint8_t* p, const WireInput& in, int64_t& field) {
+    return readVarintAs(p, in, field);
+}
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readUint64Field(const uint8_t* p, const WireInput& in, uint64_t& field) {
+    return readVarintAs(p, in, field);
+}
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readBoolField(const uint8_t* p, const WireInput& in, bool& field) {
     uint64_t v;
-    if (!readVarint64(input, v)) return ReadResult::Corrupt;
-    field = static_cast<int64_t>(v);
-    return ReadResult::Ok;
-}
-inline ReadResult readUint64Field(uint32_t n, uint32_t tag, uint64_t& field, CodedInput* input) {
-    if (tag != (n << 3)) return ReadResult::WrongType;
-    uint64_t v;
-    if (!readVarint64(input, v)) return ReadResult::Corrupt;
-    field = v;
-    return ReadResult::Ok;
-}
-inline ReadResult readBoolField(uint32_t n, uint32_t tag, bool& field, CodedInput* input) {
-    if (tag != (n << 3)) return ReadResult::WrongType;
-    uint64_t v;
-    if (!readVarint64(input, v)) return ReadResult::Corrupt;
+    p = decodeVarint(p, v);
+    if (p == nullptr || !in.fits(p)) return nullptr;
     field = v != 0;
-    return ReadResult::Ok;
+    return p;
 }
-inline ReadResult readFloatField(uint32_t n, uint32_t tag, float& field, CodedInput* input) {
-    if (tag != ((n << 3) | 5)) return ReadResult::WrongType;
-    uint32_t bits;
-    if (!input->ReadLittleEndian32(&bits)) return ReadResult::Corrupt;
-    memcpy(&field, &bits, sizeof bits);
-    return ReadResult::Ok;
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readFloatField(const uint8_t* p, const WireInput& in, float& field) {
+    if (!in.fits(p + 4)) return nullptr;
+    memcpy(&field, p, sizeof field);
+    return p + 4;
 }
 
-// Reads a length prefix that must fit in what is left of the input. The stream's current buffer
-// never reaches past the current limit, so a length that fits in it needs no further check.
-bool readLengthSlow(CodedInput* input, int& length);
-QVPROTOCOL_ALWAYS_INLINE bool readLength(CodedInput* input, int& length) {
-    int available;
-    const uint8_t* p = bufferAt(input, available);
-    if (available > 0 && p[0] < 0x80) {
-        length = p[0];
-        input->Skip(1);
-        return length < available || length <= bytesLeft(input);
-    }
-    return readLengthSlow(input, length);
+// Reads a length prefix whose bytes the record holds (up to ten bytes, below 2^31).
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readLength(const uint8_t* p, const WireInput& in, int& length) {
+    uint64_t v;
+    p = decodeVarint(p, v);
+    if (p == nullptr || v > static_cast<uint64_t>(INT_MAX) || !in.holds(p, static_cast<int>(v))) return nullptr;
+    length = static_cast<int>(v);
+    return p;
 }
 
-// Replaces `field` with the next `length` bytes, which are known to be there.
-inline bool readStringBytes(CodedInput* input, int length, std::string& field) {
-    const void* data;
-    int available;
-    input->GetDirectBufferPointerInline(&data, &available);
-    if (available >= length) {
+// Replaces `field` with the `length` bytes at `p`, which the record holds: in the room the text has
+// when it is enough, else in a text of exactly that size.
+const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field);
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readStringBytes(const uint8_t* p, WireInput& in, int length,
+                                                       std::string& field) {
+    if (QVPROTOCOL_LIKELY(in.inPlace(p, length))) {
+        const char* bytes = reinterpret_cast<const char*>(p);
         if (field.capacity() >= static_cast<size_t>(length))
-            field.assign(static_cast<const char*>(data), static_cast<size_t>(length));
+            field.assign(bytes, static_cast<size_t>(length));
         else
-            field = std::string(static_cast<const char*>(data), static_cast<size_t>(length));
-        return input->Skip(length);
+            field = std::string(bytes, static_cast<size_t>(length));
+        return p + length;
     }
-    std::string fresh;
-    if (!input->ReadString(&fresh, length)) return false;
-    field.swap(fresh);
-    return true;
+    return readStringSpanning(p, in, length, field);
 }
-
-inline ReadResult readStringField(uint32_t n, uint32_t tag, std::string& field, CodedInput* input) {
-    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readStringField(const uint8_t* p, WireInput& in, std::string& field) {
     int length;
-    if (!readLength(input, length) || !readStringBytes(input, length, field)) return ReadResult::Corrupt;
-    return ReadResult::Ok;
+    p = readLength(p, in, length);
+    return p != nullptr ? readStringBytes(p, in, length, field) : nullptr;
 }
-inline ReadResult readBytesFieldTagged(uint32_t n, uint32_t tag, SharedBuffer& field, CodedInput* input) {
-    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
-    return readBytesField(input, field) ? ReadResult::Ok : ReadResult::Corrupt;
+// A bytes field keeps its buffer when it holds it alone with room enough.
+inline const uint8_t* readBytesField(const uint8_t* p, WireInput& in, SharedBuffer& field) {
+    int length;
+    p = readLength(p, in, length);
+    if (p == nullptr) return nullptr;
+    field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
+    return length == 0 ? p : in.copy(p, length, field.buf());
 }
 
-// Reads one nested record in place from the stream; the length prefix has been read and fits.
-// A record is read only when the records it always writes below itself stay within the nesting
-// limit too, so that whatever is read can be written back.
-template <class T>
-ReadResult readNestedBody(T& record, int length, CodedInput* input) {
-    if (!input->IncrementRecursionDepth() || input->RecursionBudget() < T::Handler::kNestedLevels) {
-        // Too deep: pass over the record whole and give the level back.
-        input->DecrementRecursionDepth();
-        input->Skip(length);
-        return ReadResult::NestedFailed;
-    }
-    const CodedInput::Limit limit = input->PushLimit(length);
-    const ParseStatus status = T::Handler::readFrom(record, input);
-    if (status == ParseStatus::Corrupt) return ReadResult::Corrupt;
-    const int rest = input->ExpectAtEnd() ? 0 : input->BytesUntilLimit();
-    if (rest > 0) input->Skip(rest);  // the record's loop ended early: resume after its bytes
-    input->PopLimit(limit);
-    input->DecrementRecursionDepth();
-    return status == ParseStatus::Ok && rest == 0 ? ReadResult::Ok : ReadResult::NestedFailed;
-}
+// ---- one read of a record ------------------------------------------------------------------------
+// A read adds to what the record holds, or replaces it (a fresh read): the record's numbers, texts
+// and bytes start from their initial values, arriving list elements and kept fields are read into
+// those the record holds, in order, and each list is cut after the last one read; a single record
+// is read afresh the first time it arrives, and one that does not arrive ends up as a new one. The
+// room the record held is used again throughout.
+
+constexpr size_t kAdding = SIZE_MAX;  // the cursor of a list that a read appends to
 
 template <class T>
-ReadResult readMessageField(uint32_t n, uint32_t tag, T& record, CodedInput* input) {
-    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+class RecordRead {
+public:
+    using Handler = typename T::Handler;
+
+    RecordRead(T& record, unsigned flags) : kept((flags & kFresh) != 0 ? 0 : kAdding), top_((flags & kTop) != 0) {
+        lists.fill(kept);
+        if ((flags & kFresh) != 0) Handler::resetFields(record);
+    }
+    // Ends the read at `ptr` (null: corrupt), also when it fails: a fresh read cuts the record's
+    // lists and kept fields after what it read and clears the single records that did not arrive.
+    // `complete`: every required field arrived.
+    QVPROTOCOL_ALWAYS_INLINE ReadEnd finish(T& record, const uint8_t* ptr, bool complete) {
+        if (kept != kAdding) {
+            const RecordRead cursors = *this;  // passed on as a copy, so that this one can stay in registers
+            Handler::finishRead(record, cursors);
+        }
+        if (!complete) return {ptr, ParseStatus::Missing};
+        return {ptr, top_ && !Handler::initialized(record) ? ParseStatus::Incomplete : ParseStatus::Ok};
+    }
+
+    // Whether the single record of field `n` is read afresh: in a fresh read, the first time.
+    QVPROTOCOL_ALWAYS_INLINE bool firstOf(int n) {
+        const uint64_t bit = uint64_t(1) << n;
+        const bool first = kept != kAdding && (arrived & bit) == 0;
+        arrived |= bit;
+        return first;
+    }
+
+    std::array<size_t, Handler::kLists> lists;  // where each list's next element goes
+    size_t kept;                                // where the next kept field goes; kAdding when adding
+    uint64_t arrived = 0;                       // the single records that arrived, by field number
+
+private:
+    bool top_;
+};
+
+// Cuts a list after the elements a fresh read put in it.
+template <class V>
+inline void cutList(V& list, size_t next) {
+    if (next < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(next), list.end());
+}
+
+// Makes a record what a new one is, keeping its room.
+template <class T>
+inline void clearRecord(T& record) {
+    RecordRead<T> nothing(record, kFresh);  // a fresh read of nothing cuts every list and clears every record
+    nothing.finish(record, nullptr, true);
+}
+
+// Keeps a field the record does not read as one of its own (varint, length-delimited or fixed32),
+// passes over fixed64 values and groups whole and an end-group tag alone; null when it is corrupt
+// (cut short, a malformed group, wire type 6 or 7).
+// The kept field cursor comes back with the position (see RecordRead::kept).
+struct KeptEnd {
+    const uint8_t* ptr;
+    size_t kept;
+};
+KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint8_t* p, WireInput& in);
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* unread(T& record, RecordRead<T>& read, uint32_t tag, const uint8_t* p,
+                                               WireInput& in) {
+    const KeptEnd end = keepUnknownField(record, read.kept, tag, p, in);
+    read.kept = end.kept;
+    return end.ptr;
+}
+
+// Reads the `length` bytes at `p` (which the record holds) as a nested record, in place. `whole`
+// tells whether it arrived whole: its required fields arrived and nothing followed a tag of field
+// number 0 in it. A record is read only when the records it always writes below itself stay
+// within the nesting limit, so that whatever is read can be written back; else it is passed over.
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readNested(const uint8_t* p, int length, WireInput& in, T& record, bool fresh,
+                                                  bool& whole) {
+    if (!in.enter(T::Handler::kNestedLevels)) {
+        if (fresh) clearRecord(record);
+        whole = false;
+        return in.skip(p, length);
+    }
+    const uintptr_t outer = in.pushLimit(p, length);
+    const ReadEnd end = T::Handler::read(record, p, in, fresh ? unsigned(kFresh) : 0u);
+    whole = end.status == ParseStatus::Ok;
+    if (end.ptr == nullptr) return nullptr;
+    p = end.ptr;
+    if (!in.atRecordEnd(p)) {  // ended by a tag of field number 0: the bytes after it are passed over
+        whole = false;
+        p = in.skipToRecordEnd(p);
+    }
+    in.popLimit(outer);
+    in.leave();
+    return p;
+}
+
+// A record read afresh whose length is corrupt is left as a new one, as if it had not arrived.
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readMessageField(const uint8_t* p, WireInput& in, T& record, bool fresh,
+                                                        bool& whole) {
     int length;
-    if (!readLength(input, length)) return ReadResult::Corrupt;
-    return readNestedBody(record, length, input);
+    p = readLength(p, in, length);
+    if (p != nullptr) return readNested(p, length, in, record, fresh, whole);
+    if (fresh) clearRecord(record);
+    whole = false;
+    return nullptr;
+}
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readMessageField(const uint8_t* p, WireInput& in, T& record, bool fresh) {
+    bool whole;
+    return readMessageField(p, in, record, fresh, whole);
 }
 
 // ---- list growth ---------------------------------------------------------------------------------
@@ -480,25 +527,25 @@ constexpr size_t kRunExpansion = 16;
 // The bytes of records a full list may grow by for a run, whatever their size on the wire.
 constexpr size_t kRunRoom = 64 * 1024;
 
-// Elements of one field that follow one another in the stream's buffer, and their bytes.
+// Elements of one field that follow one another in the input that lies in memory, and their bytes.
 struct Run {
     size_t count = 0;
     size_t bytes = 0;
 };
 
-// The elements of the length-delimited field `tag` that follow one another in the stream's buffer
-// from the current position (at a tag): up to `limit`, and beyond it while `elementSize` bytes for
-// each element counted stay within kRunExpansion times their bytes on the wire.
-Run lengthDelimitedRun(CodedInput* input, uint32_t tag, size_t limit, size_t elementSize);
+// The elements of the length-delimited field `n` that follow one another from `p` (at a tag) in the
+// record's bytes that lie in memory: up to `limit`, and beyond it while `elementSize` bytes for each
+// element counted stay within kRunExpansion times their bytes on the wire.
+Run lengthDelimitedRun(const uint8_t* p, const WireInput& in, uint32_t n, size_t limit, size_t elementSize);
 
-// Makes room in a full list for the element just read and the `after` elements counted after it:
-// at least as many as the list holds, never more than the rest of the enclosing record can hold
-// beyond them at two bytes an element.
+// Makes room in a full list for the element just read (`p` is after it) and the `after` elements
+// counted after it: at least as many as the list holds, never more than the rest of the enclosing
+// record can hold beyond them at two bytes an element.
 template <class T>
-inline void growList(std::vector<T>& list, Run after, CodedInput* input) {
+inline void growList(std::vector<T>& list, Run after, const uint8_t* p, const WireInput& in) {
     const size_t run = 1 + after.count;
     const size_t room = run > list.size() ? run : list.size();
-    const size_t fit = run + (static_cast<size_t>(bytesLeft(input)) - after.bytes) / 2;
+    const size_t fit = run + (static_cast<size_t>(in.bytesLeft(p)) - after.bytes) / 2;
     list.reserve(list.size() + (room < fit ? room : fit));
 }
 
@@ -509,110 +556,126 @@ inline size_t growthLimit(const std::vector<T>& list) {
     return list.size() > room ? list.size() : room;
 }
 
-// Grows a full list of records for the record just read and those of its run that the stream's
-// buffer holds after it.
+// Grows a full list of records for the record just read and those of its run that follow.
 template <class T>
-inline void growRecords(std::vector<T>& list, uint32_t tag, CodedInput* input) {
-    growList(list, lengthDelimitedRun(input, tag, growthLimit(list) - 1, sizeof(T)), input);
+inline void growRecords(std::vector<T>& list, uint32_t n, const uint8_t* p, const WireInput& in) {
+    growList(list, lengthDelimitedRun(p, in, n, growthLimit(list) - 1, sizeof(T)), p, in);
 }
 
-// Keeps the bytes of a list element that failed as a length-delimited unknown field of its owner.
-void keepFailedElement(QVPacket& owner, uint32_t n, const void* data, int length);
+// Keeps the `length` bytes before `p`, a list element that failed, as a length-delimited unknown
+// field of field `n` of its owner.
+size_t keepFailedElement(QVPacket& owner, size_t kept, uint32_t n, const uint8_t* p, int length, WireInput& in);
 
-// Appends the record that `read` fills, unless it fails. While the list has room the record is read
-// in place; a full list calls `grow` only once the record was read, so records that fail take no
-// room.
-template <class T, class Read, class Grow>
-inline ReadResult appendRecord(std::vector<T>& list, Read read, Grow grow) {
-    if (list.size() < list.capacity()) {
-        list.emplace_back();
-        const ReadResult r = read(list.back());
-        if (r != ReadResult::Ok) list.pop_back();
-        return r;
-    }
+// An element of a full list of records, read aside: the list grows for it (and those of its run)
+// once it was read whole.
+template <class T>
+QVPROTOCOL_COLD const uint8_t* readIntoFullList(uint32_t n, const uint8_t* p, int length, WireInput& in,
+                                                std::vector<T>& list, bool& whole) {
     T record;
-    const ReadResult r = read(record);
-    if (r == ReadResult::Ok) {
-        grow();
+    p = readNested(p, length, in, record, false, whole);
+    if (p != nullptr && whole) {
+        growRecords(list, n, p, in);
         list.push_back(std::move(record));
     }
-    return r;
+    return p;
 }
 
-// An element that spans input pieces: gathered once and parsed from that copy.
-template <class T>
-ReadResult readSpanningElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner, int length,
-                               CodedInput* input) {
-    std::string aside;
-    if (!input->ReadString(&aside, length)) return ReadResult::Corrupt;
-    CodedInput sub(reinterpret_cast<const uint8_t*>(aside.data()), length);
-    sub.SetRecursionLimit(input->RecursionBudget());
-    const ReadResult r = appendRecord(
-        list, [&](T& record) { return readNestedBody(record, length, &sub); },
-        [&] { growRecords(list, tag, input); });
-    if (r == ReadResult::NestedFailed) keepFailedElement(owner, n, aside.data(), length);
-    return r;
-}
-
-// Reads one list element; an element that fails is not appended, and its bytes are kept as a
-// length-delimited unknown field of the enclosing record so that nothing is lost.
-template <class T>
-ReadResult readRepeatedMessageElement(uint32_t n, uint32_t tag, std::vector<T>& list, QVPacket& owner,
-                                      CodedInput* input) {
-    if (tag != ((n << 3) | 2)) return ReadResult::WrongType;
+// Reads one element of a list of records. One that does not arrive whole (or lies too deep) is not
+// taken: its bytes are kept as an unknown field of the enclosing record, so that nothing is lost.
+// A list with room reads the element in place; a full list grows only once it was read, so
+// elements that fail take no room.
+template <class T, class Owner>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRecordElement(uint32_t n, const uint8_t* p, WireInput& in,
+                                                         std::vector<T>& list, size_t& next, Owner& owner,
+                                                         RecordRead<Owner>& read) {
     int length;
-    if (!readLength(input, length)) return ReadResult::Corrupt;
-    int available;
-    const uint8_t* start = bufferAt(input, available);
-    if (available < length) return readSpanningElement(n, tag, list, owner, length, input);
-    const ReadResult r = appendRecord(
-        list, [&](T& record) { return readNestedBody(record, length, input); },
-        [&] { growRecords(list, tag, input); });
-    if (r == ReadResult::NestedFailed) keepFailedElement(owner, n, start, length);
-    return r;
+    p = readLength(p, in, length);
+    if (p == nullptr) return nullptr;
+    bool whole;
+    if (next < list.size() || list.size() < list.capacity()) {
+        const bool held = next < list.size();  // a fresh read, at an element held
+        if (!held) list.emplace_back();
+        p = readNested(p, length, in, held ? list[next] : list.back(), held, whole);
+        if (!held && (p == nullptr || !whole)) list.pop_back();
+    } else {
+        p = readIntoFullList(n, p, length, in, list, whole);
+    }
+    if (p == nullptr) return nullptr;
+    if (!whole)
+        read.kept = keepFailedElement(owner, read.kept, n, p, length, in);
+    else if (next != kAdding)
+        ++next;
+    return p;
 }
 
-// Appends the value that `Read` gives. A full list grows for it, and for a text or bytes field also
-// for the run of values that follows in the stream's buffer (all of them are read, since their
-// lengths fit).
-template <class T, ReadResult (*Read)(uint32_t, uint32_t, T&, CodedInput*), bool kLengthDelimited = false>
-inline ReadResult readElement(uint32_t n, uint32_t tag, std::vector<T>& list, CodedInput* input) {
-    T v{};
-    const ReadResult r = Read(n, tag, v, input);
-    if (r == ReadResult::Ok) {
-        if (list.size() == list.capacity())
-            growList(list, kLengthDelimited ? lengthDelimitedRun(input, tag, SIZE_MAX, 0) : Run(), input);
-        list.push_back(std::move(v));
+// Reads one element of a list of values with `readValue`. A full list grows for it, and for a text
+// or bytes field also for the run of values that follow in memory (all of them are read, since
+// their lengths fit).
+template <class T, bool kLengthDelimited = false, class ReadValue>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readElement(const uint8_t* p, WireInput& in, std::vector<T>& list,
+                                                   size_t& next, uint32_t n, ReadValue readValue) {
+    if (next < list.size()) {  // a fresh read, at an element held: read in its place
+        if constexpr (std::is_same<T, bool>::value) {
+            bool v;
+            p = readValue(p, v);
+            if (p != nullptr) list[next] = v;
+        } else {
+            p = readValue(p, list[next]);
+        }
+        if (p != nullptr) ++next;
+        return p;
     }
-    return r;
+    T v{};
+    p = readValue(p, v);
+    if (p == nullptr) return nullptr;
+    if (list.size() == list.capacity())
+        growList(list, kLengthDelimited ? lengthDelimitedRun(p, in, n, SIZE_MAX, 0) : Run(), p, in);
+    list.push_back(std::move(v));
+    if (next != kAdding) ++next;
+    return p;
 }
 template <class T>
-inline ReadResult readRepeatedInt32Element(uint32_t n, uint32_t tag, std::vector<T>& l, CodedInput* in) {
-    return readElement<T, readInt32Field<T>>(n, tag, l, in);
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRepeatedInt32Element(const uint8_t* p, WireInput& in, std::vector<T>& l,
+                                                                size_t& next) {
+    return readElement(p, in, l, next, 0, [&in](const uint8_t* q, T& v) { return readInt32Field(q, in, v); });
 }
-inline ReadResult readRepeatedUint32Element(uint32_t n, uint32_t tag, std::vector<uint32_t>& l, CodedInput* in) {
-    return readElement<uint32_t, readUint32Field>(n, tag, l, in);
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRepeatedUint32Element(const uint8_t* p, WireInput& in,
+                                                                 std::vector<uint32_t>& l, size_t& next) {
+    return readElement(p, in, l, next, 0, [&in](const uint8_t* q, uint32_t& v) { return readUint32Field(q, in, v); });
 }
-inline ReadResult readRepeatedInt64Element(uint32_t n, uint32_t tag, std::vector<int64_t>& l, CodedInput* in) {
-    return readElement<int64_t, readInt64Field>(n, tag, l, in);
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRepeatedInt64Element(const uint8_t* p, WireInput& in,
+                                                                std::vector<int64_t>& l, size_t& next) {
+    return readElement(p, in, l, next, 0, [&in](const uint8_t* q, int64_t& v) { return readInt64Field(q, in, v); });
 }
-inline ReadResult readRepeatedUint64Element(uint32_t n, uint32_t tag, std::vector<uint64_t>& l, CodedInput* in) {
-    return readElement<uint64_t, readUint64Field>(n, tag, l, in);
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRepeatedUint64Element(const uint8_t* p, WireInput& in,
+                                                                 std::vector<uint64_t>& l, size_t& next) {
+    return readElement(p, in, l, next, 0, [&in](const uint8_t* q, uint64_t& v) { return readUint64Field(q, in, v); });
 }
-inline ReadResult readRepeatedFloatElement(uint32_t n, uint32_t tag, std::vector<float>& l, CodedInput* in) {
-    return readElement<float, readFloatField>(n, tag, l, in);
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRepeatedFloatElement(const uint8_t* p, WireInput& in,
+                                                                std::vector<float>& l, size_t& next) {
+    return readElement(p, in, l, next, 0, [&in](const uint8_t* q, float& v) { return readFloatField(q, in, v); });
 }
-inline ReadResult readRepeatedBoolElement(uint32_t n, uint32_t tag, std::vector<bool>& l, CodedInput* in) {
-    return readElement<bool, readBoolField>(n, tag, l, in);
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRepeatedBoolElement(const uint8_t* p, WireInput& in,
+                                                               std::vector<bool>& l, size_t& next) {
+    return readElement(p, in, l, next, 0, [&in](const uint8_t* q, bool& v) { return readBoolField(q, in, v); });
 }
-inline ReadResult readRepeatedStringElement(uint32_t n, uint32_t tag, std::vector<std::string>& l,
-                                            CodedInput* in) {
-    return readElement<std::string, readStringField, true>(n, tag, l, in);
+inline const uint8_t* readRepeatedStringElement(const uint8_t* p, WireInput& in, std::vector<std::string>& l,
+                                                size_t& next, uint32_t n) {
+    return readElement<std::string, true>(p, in, l, next, n,
+                                          [&in](const uint8_t* q, std::string& v) { return readStringField(q, in, v); });
 }
-inline ReadResult readRepeatedBytesElement(uint32_t n, uint32_t tag, std::vector<SharedBuffer>& l,
-                                           CodedInput* in) {
-    return readElement<SharedBuffer, readBytesFieldTagged, true>(n, tag, l, in);
+inline const uint8_t* readRepeatedBytesElement(const uint8_t* p, WireInput& in, std::vector<SharedBuffer>& l,
+                                               size_t& next, uint32_t n) {
+    return readElement<SharedBuffer, true>(p, in, l, next, n,
+                                           [&in](const uint8_t* q, SharedBuffer& v) { return readBytesField(q, in, v); });
 }
+
+// ---- reads through a coded stream ------------------------------------------------------------------
+
+// Runs `read` on `target` over the bytes of `input` up to its limit, or to its end when it has
+// none: in place when its buffer holds them, else gathered from its buffers. The stream is passed
+// over as far as the read went; the read's outcome is given back.
+ParseStatus readCodedStream(CodedInput* input, ReadEnd (*read)(void* target, WireInput& in), void* target);
 
 // ---- required fields -----------------------------------------------------------------------------
 
@@ -645,8 +708,14 @@ inline void appendMissingMessageFieldName(const T& record, std::string& list, co
 inline JsonValue bytesToBase64Json(const SharedBuffer& v) {
     return JsonValue::base64Text(v.buf(), v.size());
 }
-inline SharedBuffer base64JsonToBytes(const JsonValue& j) {
-    return SharedBuffer(Public::Base::Base64::decode(j->toString()));
+// Reads a text or bytes field from its member, in the room the field has.
+inline void jsonToText(const JsonValue& j, std::string& field) {
+    char digits[40];
+    field.assign(j->textView(digits));
+}
+inline void base64JsonToBytes(const JsonValue& j, SharedBuffer& field) {
+    char digits[40];
+    Public::Base::Base64::decode(j->textView(digits), field);
 }
 
 template <class T>
@@ -654,8 +723,8 @@ inline bool messageFieldToJson(const T& record, JsonValue& out, int depth) {
     return T::Handler::toJsonValue(record, out, depth + 1);
 }
 template <class T>
-inline bool messageFieldFromJson(T& record, const JsonValue& json, int depth) {
-    return T::Handler::fromJsonValue(record, json, depth + 1);
+inline bool messageFieldFromJson(T& record, const JsonValue& json, int depth, bool fresh) {
+    return T::Handler::fromJsonValue(record, json, depth + 1, fresh);
 }
 
 // An array of the list's elements, each made into its JSON value by `element`.
@@ -695,70 +764,93 @@ inline bool messageVectorToJsonArray(const std::vector<T>& v, JsonValue& out, in
     return true;
 }
 
-// A value that is not an array leaves the list as it is; elements are appended, never replaced.
-template <class T, class Convert>
-inline void jsonArrayToVector(const JsonValue& j, std::vector<T>& list, Convert convert) {
-    if (j.type() != JsonValue::arrayValue) return;
-    const size_t n = j.size();
-    list.reserve(list.size() + n);
-    for (size_t i = 0; i < n; ++i) list.push_back(convert(j[i]));
-}
-template <class T>
-inline bool jsonArrayToInt32Vector(std::vector<T>& list, const JsonValue& j) {
-    jsonArrayToVector(j, list, [](const JsonValue& e) { return static_cast<T>(e->toInt()); });
-    return true;
-}
-inline bool jsonArrayToUint32Vector(std::vector<uint32_t>& list, const JsonValue& j) {
-    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toUint32(); });
-    return true;
-}
-inline bool jsonArrayToInt64Vector(std::vector<int64_t>& list, const JsonValue& j) {
-    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toInt64(); });
-    return true;
-}
-inline bool jsonArrayToUint64Vector(std::vector<uint64_t>& list, const JsonValue& j) {
-    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toUint64(); });
-    return true;
-}
-inline bool jsonArrayToBoolVector(std::vector<bool>& list, const JsonValue& j) {
-    if (j.type() != JsonValue::arrayValue) return true;
-    for (size_t i = 0; i < j.size(); ++i) list.push_back(j[i]->toBool());
-    return true;
-}
-inline bool jsonArrayToFloatVector(std::vector<float>& list, const JsonValue& j) {
-    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toFloat(); });
-    return true;
-}
-inline bool jsonArrayToStringVector(std::vector<std::string>& list, const JsonValue& j) {
-    jsonArrayToVector(j, list, [](const JsonValue& e) { return e->toString(); });
-    return true;
-}
-inline bool jsonArrayToBytesVector(std::vector<SharedBuffer>& list, const JsonValue& j) {
-    jsonArrayToVector(j, list, [](const JsonValue& e) { return base64JsonToBytes(e); });
-    return true;
-}
-// Records grow the list as on the wire: an element that fails is not kept and takes no room; a full
-// list grows by as many as it holds or kRunRoom bytes of records, small records by the rest of the
-// array, never by more than the rest of the array.
-template <class T>
-inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, int depth) {
-    if (j.type() != JsonValue::arrayValue) return true;
-    const size_t n = j.size();
-    for (size_t i = 0; i < n; ++i) {
-        const ReadResult r = appendRecord(
-            list,
-            [&](T& record) {
-                return T::Handler::fromJsonValue(record, j[i], depth + 1) ? ReadResult::Ok : ReadResult::NestedFailed;
-            },
-            [&] {
-                // In the tree each element is a value of its own.
-                const size_t left = n - i;
-                const size_t limit = sizeof(T) <= kRunExpansion * sizeof(JsonValue) ? left : growthLimit(list);
-                list.reserve(list.size() + (limit < left ? limit : left));
-            });
-        if (r != ReadResult::Ok) return false;
+// A list reads the array's elements, appended to those it holds, or (fresh) replacing them, each
+// read into the element held at its place; a value that is not an array leaves the list as it is
+// (fresh: empty).
+template <class T, class Read>
+inline void jsonArrayToVector(const JsonValue& j, std::vector<T>& list, bool fresh, Read read) {
+    size_t next = fresh ? 0 : list.size();
+    if (j.type() == JsonValue::arrayValue) {
+        const size_t n = j.size();
+        list.reserve(next + n);
+        for (size_t i = 0; i < n; ++i, ++next) {
+            if (next == list.size()) list.emplace_back();
+            if constexpr (std::is_same<T, bool>::value) {
+                bool v;
+                read(j[i], v);
+                list[next] = v;
+            } else {
+                read(j[i], list[next]);
+            }
+        }
     }
+    cutList(list, next);
+}
+template <class T>
+inline bool jsonArrayToInt32Vector(std::vector<T>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, [](const JsonValue& e, T& v) { v = static_cast<T>(e->toInt()); });
     return true;
+}
+inline bool jsonArrayToUint32Vector(std::vector<uint32_t>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, [](const JsonValue& e, uint32_t& v) { v = e->toUint32(); });
+    return true;
+}
+inline bool jsonArrayToInt64Vector(std::vector<int64_t>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, [](const JsonValue& e, int64_t& v) { v = e->toInt64(); });
+    return true;
+}
+inline bool jsonArrayToUint64Vector(std::vector<uint64_t>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, [](const JsonValue& e, uint64_t& v) { v = e->toUint64(); });
+    return true;
+}
+inline bool jsonArrayToBoolVector(std::vector<bool>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, [](const JsonValue& e, bool& v) { v = e->toBool(); });
+    return true;
+}
+inline bool jsonArrayToFloatVector(std::vector<float>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, [](const JsonValue& e, float& v) { v = e->toFloat(); });
+    return true;
+}
+inline bool jsonArrayToStringVector(std::vector<std::string>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, jsonToText);
+    return true;
+}
+inline bool jsonArrayToBytesVector(std::vector<SharedBuffer>& list, const JsonValue& j, bool fresh) {
+    jsonArrayToVector(j, list, fresh, base64JsonToBytes);
+    return true;
+}
+// Records grow the list as on the wire: an element that fails ends the read and takes no room; a
+// full list grows by as many as it holds or kRunRoom bytes of records, small records by the rest of
+// the array, never by more than the rest of the array.
+template <class T>
+inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, int depth, bool fresh) {
+    size_t next = fresh ? 0 : list.size();
+    bool ok = true;
+    if (j.type() == JsonValue::arrayValue) {
+        const size_t n = j.size();
+        for (size_t i = 0; i < n && ok; ++i) {
+            if (next < list.size()) {  // a fresh read, at an element held
+                ok = T::Handler::fromJsonValue(list[next], j[i], depth + 1, true);
+            } else if (list.size() < list.capacity()) {
+                list.emplace_back();
+                ok = T::Handler::fromJsonValue(list.back(), j[i], depth + 1, false);
+                if (!ok) list.pop_back();
+            } else {
+                T record;
+                ok = T::Handler::fromJsonValue(record, j[i], depth + 1, false);
+                if (ok) {
+                    // In the tree each element is a value of its own.
+                    const size_t left = n - i;
+                    const size_t limit = sizeof(T) <= kRunExpansion * sizeof(JsonValue) ? left : growthLimit(list);
+                    list.reserve(list.size() + (limit < left ? limit : left));
+                    list.push_back(std::move(record));
+                }
+            }
+            if (ok) ++next;
+        }
+    }
+    cutList(list, next);
+    return ok;
 }
 
 // ---- the handler's virtual slots, composed from the generated static forms -----------------------
@@ -798,7 +890,7 @@ inline uint64_t sizeAndWriteRecord(const T& record, uint8_t* target, uint64_t ca
         return out;                                                                                         \
     }                                                                                                       \
     bool Handler::fromJson(QVPacket& p, const Public::Base::JsonValue& json) const {                        \
-        return fromJsonValue(static_cast<Type&>(p), json, 0);                                               \
+        return fromJsonValue(static_cast<Type&>(p), json, 0, false);                                        \
     }                                                                                                       \
     uint8_t* Handler::serializeCached(const QVPacket& p, uint8_t* target, SizeCache& cache) const {         \
         return writeTo(static_cast<const Type&>(p), writeUnknownFields(p, target), &cache);                 \
@@ -807,6 +899,22 @@ inline uint64_t sizeAndWriteRecord(const T& record, uint8_t* target, uint64_t ca
         const ParseStatus status = readFrom(static_cast<Type&>(p), input);                                  \
         return status == ParseStatus::Ok && !initialized(static_cast<const Type&>(p)) ? ParseStatus::Incomplete \
                                                                                        : status;             \
+    }                                                                                                       \
+    ParseStatus Handler::readFrom(Type& p, google::protobuf::io::CodedInputStream* input) {                 \
+        return readCodedStream(                                                                             \
+            input, [](void* t, WireInput& in) { return read(*static_cast<Type*>(t), in.begin(), in, 0); },  \
+            &p);                                                                                            \
+    }                                                                                                       \
+    ReadEnd Handler::parseWire(QVPacket& p, const uint8_t* ptr, WireInput& input, unsigned flags) const {   \
+        return read(static_cast<Type&>(p), ptr, input, flags);                                              \
+    }                                                                                                       \
+    bool Handler::parseJson(QVPacket& p, const Public::Base::JsonValue& json, ParseMode mode) const {       \
+        Type& record = static_cast<Type&>(p);                                                               \
+        if (mode == ParseMode::Add) return fromJsonValue(record, json, 0, false);                           \
+        if (fromJsonValue(record, json, 0, true)) return true;                                              \
+        /* A read that failed leaves the record as a new one that reads the same. */                         \
+        clearRecord(record);                                                                                \
+        return fromJsonValue(record, json, 0, false);                                                       \
     }                                                                                                       \
     bool Handler::toJsonInto(const QVPacket& p, Public::Base::JsonValue& out) const {                       \
         return toJsonValue(static_cast<const Type&>(p), out, 0);                                            \

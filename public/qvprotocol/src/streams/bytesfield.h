@@ -6,23 +6,12 @@
 
 #include "Base/SharedBuffer.h"
 
-namespace google {
-namespace protobuf {
-namespace io {
-
-// Reads `size` bytes into `buffer`; the current buffer of the stream holds them or the fallback gathers them.
-bool InternalReadBytesInline(CodedInputStream* input, Public::Base::SharedBuffer& buffer, int size);
-bool ReadBytesFallback(CodedInputStream* input, Public::Base::SharedBuffer& buffer, int size);
-
-}  // namespace io
-}  // namespace protobuf
-}  // namespace google
-
 namespace Quorvel {
 namespace Protocol {
 
-// Reads a length prefix and that many bytes into `buffer`. A length that runs past the end of the
-// input or of the enclosing record fails before anything is read into `buffer`, which then keeps its value.
+// Reads a length prefix and that many bytes of the stream into `buffer`. A length that runs past
+// the end of the input or of the stream's limit fails before anything is read into `buffer`, which
+// then keeps its value.
 bool readBytesField(google::protobuf::io::CodedInputStream* input, Public::Base::SharedBuffer& buffer);
 
 // Writes the buffer's size as a varint and then its bytes.
