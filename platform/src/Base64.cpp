@@ -149,15 +149,12 @@ size_t decodeInto(std::string_view text, char* o) {
     return static_cast<size_t>(o - start);
 }
 
-// The bytes that decodeInto gives for `text`.
-size_t decodedSize(std::string_view text) {
-    size_t sextets = 0;
-    for (const char c : text) {
-        const uint8_t v = kDecode.v[static_cast<unsigned char>(c)];
-        if (v == kStop) break;
-        if (v != kSpace) ++sextets;
-    }
-    return sextets / 4 * 3 + (sextets % 4 == 3 ? 2 : sextets % 4 == 2 ? 1 : 0);
+// At least the bytes that decodeInto gives for `text`, and exactly those for a text of whole groups
+// of the alphabet and its padding.
+size_t decodedBound(std::string_view text) {
+    size_t n = text.size();
+    while (n > 0 && text[n - 1] == '=') --n;
+    return n / 4 * 3 + (n % 4 == 3 ? 2 : n % 4 == 2 ? 1 : 0);
 }
 
 }  // namespace
@@ -170,9 +167,9 @@ std::string Base64::decode(const std::string& text) {
 }
 
 void Base64::decode(std::string_view text, SharedBuffer& out) {
-    const size_t size = decodedSize(text);
-    out.__resize(size, "Public::Base::Base64::decode", __LINE__);
-    if (size > 0) decodeInto(text, out.buf());
+    const size_t bound = decodedBound(text);
+    out.__resize(bound, "Public::Base::Base64::decode", __LINE__);
+    if (bound > 0) out.__resize(decodeInto(text, out.buf()), "Public::Base::Base64::decode", __LINE__);
 }
 
 }  // namespace Base
