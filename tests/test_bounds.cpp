@@ -361,8 +361,7 @@ template <class T>
 size_t parseAllocation(const std::string& element, size_t count, size_t piece) {
     std::string input;
     for (size_t i = 0; i < count; ++i) input += element;
-    SharedBufferArray array;
-    for (size_t at = 0; piece != 0 && at < input.size(); at += piece) array.push_back(SharedBuffer(input.substr(at, piece)));
+    const SharedBufferArray array = inPieces(input, piece);
     T record;
     const AllocationTally tally;
     const bool ok = piece == 0 ? QVPacket::parseFromString(input, record, false)

@@ -249,6 +249,40 @@ FaultCase fromJsonCase(const char* name, const T& record) {
             }};
 }
 
+// A request that a structure held before it reads mailWire() by Replace: fewer and shorter texts,
+// more attachments and embedded records, two kept fields.
+const std::string& heldMailWire() {
+    static const std::string wire = [] {
+        QVProtoEmailSendRequest m;
+        m.reqId = "r";
+        m.emailAddrs = {"a@b"};
+        m.attachments = {SharedBuffer(std::string(1, 'x')), SharedBuffer(std::string(1, 'y')),
+                         SharedBuffer(std::string(1, 'z'))};
+        m.embeded.resize(3);
+        m.embeded[2].type = "t";
+        return QVPacket::serializeAsString(m) + hexBytes("F0 07 01 F8 07 02");  // fields 126 and 127: kept
+    }();
+    return wire;
+}
+
+// `parse(m, mode)` reads a message into m. By Replace into a structure that read heldMailWire(), it
+// gives what it gives into a new structure; a failed read leaves a valid structure, which then
+// reads the message again as a new one does.
+using MailParse = std::function<bool(QVProtoEmailSendRequest&, ParseMode)>;
+FaultCase replaceCase(const char* name, MailParse parse) {
+    return {name, "false", [parse](Window& w) {
+                QVProtoEmailSendRequest m;
+                QVPacket::parseFromString(heldMailWire(), m);
+                const bool ok = w([&] { return parse(m, ParseMode::Replace); });
+                if (ok) return describe(ok, m);
+                QVPacket::serializeAsString(m);
+                QVProtoEmailSendRequest fresh;
+                const bool again = parse(m, ParseMode::Replace), added = parse(fresh, ParseMode::Add);
+                if (again == added && describe(again, m) == describe(added, fresh)) return std::string("false");
+                return "false, then " + describe(again, m);
+            }};
+}
+
 std::vector<FaultCase> entryPoints() {
     return {
         {"parseFromString", "false",
@@ -272,13 +306,24 @@ std::vector<FaultCase> entryPoints() {
          }},
         {"parseFromBytesArray in pieces of 3 bytes", "false",
          [](Window& w) {
-             SharedBufferArray array;
-             for (size_t i = 0; i < mailWire().size(); i += 3) array.push_back(SharedBuffer(mailWire().substr(i, 3)));
+             const SharedBufferArray array = inPieces(mailWire(), 3);
              QVProtoEmailSendRequest m;
              const bool ok = w([&] { return QVPacket::parseFromBytesArray(array, 0, mailWire().size(), m); });
              return describe(ok, m);
          }},
         fromJsonCase("parseFromJson", mail()),
+        replaceCase("parseFromString by Replace",
+                    [](QVProtoEmailSendRequest& m, ParseMode mode) {
+                        return QVPacket::parseFromString(mailWire(), m, true, mode);
+                    }),
+        replaceCase("parseFromBytesArray in pieces of 5 bytes by Replace",
+                    [array = inPieces(mailWire(), 5)](QVProtoEmailSendRequest& m, ParseMode mode) {
+                        return QVPacket::parseFromBytesArray(array, 0, mailWire().size(), m, true, mode);
+                    }),
+        replaceCase("parseFromJson by Replace",
+                    [json = QVPacket::serializeAsJson(mail())](QVProtoEmailSendRequest& m, ParseMode mode) {
+                        return QVPacket::parseFromJson(json, &m, true, mode);
+                    }),
         {"parseFromString of a record that lacks a required field", "false",
          [](Window& w) {
              // Fails with memory too: its log lines are what is swept.

@@ -105,14 +105,6 @@ void expectSame(const Parsed& replaced, const Parsed& added, const std::string& 
     EXPECT_EQ(replaced.lines, added.lines) << what;
 }
 
-// `input` in pieces of `piece` bytes (0: one piece).
-SharedBufferArray inPieces(const std::string& input, size_t piece) {
-    SharedBufferArray array;
-    if (piece == 0) piece = input.size() + 1;
-    for (size_t at = 0; at < input.size(); at += piece) array.push_back(SharedBuffer(input.substr(at, piece)));
-    return array;
-}
-
 // A parse as the entry points run it, for records of any type (the test records are not
 // registered): from one buffer, or from the pieces of an array.
 template <class T>

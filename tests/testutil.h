@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Base/Printer.h"
+#include "Base/SharedBufferArray.h"
 
 // "08 01 10 02" -> the four bytes; characters other than hex digits are passed over.
 inline std::string hexBytes(const std::string& spaced) {
@@ -36,6 +37,14 @@ inline std::string toHex(const std::string& bytes) {
         out += buf;
     }
     return out;
+}
+
+// `input` in pieces of `piece` bytes (0: one piece).
+inline Public::Base::SharedBufferArray inPieces(const std::string& input, size_t piece) {
+    Public::Base::SharedBufferArray array;
+    if (piece == 0) piece = input.size() + 1;
+    for (size_t at = 0; at < input.size(); at += piece) array.push_back(Public::Base::SharedBuffer(input.substr(at, piece)));
+    return array;
 }
 
 // Collects every log line written while it lives.
