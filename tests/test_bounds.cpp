@@ -361,7 +361,8 @@ template <class T>
 size_t parseAllocation(const std::string& element, size_t count, size_t piece) {
     std::string input;
     for (size_t i = 0; i < count; ++i) input += element;
-    const SharedBufferArray array = inPieces(input, piece);
+    SharedBufferArray array;
+    for (size_t at = 0; piece != 0 && at < input.size(); at += piece) array.push_back(SharedBuffer(input.substr(at, piece)));
     T record;
     const AllocationTally tally;
     const bool ok = piece == 0 ? QVPacket::parseFromString(input, record, false)

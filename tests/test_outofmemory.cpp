@@ -306,7 +306,8 @@ std::vector<FaultCase> entryPoints() {
          }},
         {"parseFromBytesArray in pieces of 3 bytes", "false",
          [](Window& w) {
-             const SharedBufferArray array = inPieces(mailWire(), 3);
+             SharedBufferArray array;
+             for (size_t i = 0; i < mailWire().size(); i += 3) array.push_back(SharedBuffer(mailWire().substr(i, 3)));
              QVProtoEmailSendRequest m;
              const bool ok = w([&] { return QVPacket::parseFromBytesArray(array, 0, mailWire().size(), m); });
              return describe(ok, m);
