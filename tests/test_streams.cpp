@@ -132,3 +132,26 @@ TEST(BytesField, ReadAndWrite) {
     EXPECT_EQ(Quorvel::Protocol::writeBytesFieldToArray(SharedBuffer(), out) - out, 1);
     EXPECT_EQ(out[0], 0);
 }
+
+// A bytes field read from a stream takes its own bytes and no more, in one buffer or across pieces.
+TEST(BytesField, ReadTakesOnlyItsBytes) {
+    SharedBufferArray array;
+    array.push_back(SharedBuffer(hexBytes("04 41")));
+    array.push_back(SharedBuffer(hexBytes("42 43 44 07")));
+    for (bool limited : {false, true}) {
+        ByteArrayInputStream stream(&array, 0, 6);
+        CodedInputStream input(&stream);
+        if (limited) input.PushLimit(6);
+        SharedBuffer buffer;
+        EXPECT_TRUE(Quorvel::Protocol::readBytesField(&input, buffer));
+        EXPECT_EQ(buffer.toStdString(), "ABCD");
+        EXPECT_EQ(input.CurrentPosition(), 5) << limited;
+        EXPECT_EQ(input.ReadTag(), 7u) << limited;
+    }
+    const std::string bytes = hexBytes("02 41 42 07");
+    CodedInputStream input(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+    SharedBuffer buffer;
+    EXPECT_TRUE(Quorvel::Protocol::readBytesField(&input, buffer));
+    EXPECT_EQ(buffer.toStdString(), "AB");
+    EXPECT_EQ(input.ReadTag(), 7u);
+}
