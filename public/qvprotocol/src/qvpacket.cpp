@@ -414,8 +414,7 @@ const uint8_t* skipField(const uint8_t* p, WireInput& in, uint32_t tag) {
     switch (tag & 7) {
         case 0: {
             uint64_t v;
-            p = decodeVarint(p, v);
-            return p != nullptr && in.fits(p) ? p : nullptr;
+            return readVarint(p, in, v);
         }
         case 1:
             return in.fits(p + 8) ? p + 8 : nullptr;
@@ -467,8 +466,8 @@ KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint
     switch (tag & 7) {
         case 0: {
             uint64_t v;
-            p = decodeVarint(p, v);
-            if (p == nullptr || !in.fits(p)) return {nullptr, kept};
+            p = readVarint(p, in, v);
+            if (p == nullptr) return {nullptr, kept};
             keep(record, kept, 1, number).varintValue = v;
             return {p, kept};
         }

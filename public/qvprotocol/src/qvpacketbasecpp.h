@@ -318,11 +318,17 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* fieldNumberZero(const uint8_t* p, const 
     return p != nullptr && in.fits(p) ? p : nullptr;
 }
 
+// Decodes a varint that ends within its record; null, with `v` not to be used, when it does not.
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readVarint(const uint8_t* p, const WireInput& in, uint64_t& v) {
+    p = decodeVarint(p, v);
+    if (p == nullptr || !in.fits(p)) return nullptr;
+    return p;
+}
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readVarintAs(const uint8_t* p, const WireInput& in, T& field) {
     uint64_t v;
-    p = decodeVarint(p, v);
-    if (p == nullptr || !in.fits(p)) return nullptr;
+    p = readVarint(p, in, v);
+    if (p == nullptr) return nullptr;
     field = static_cast<T>(v);
     return p;
 }
@@ -330,8 +336,8 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readVarintAs(const uint8_t* p, const Wir
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readInt32Field(const uint8_t* p, const WireInput& in, T& field) {
     uint64_t v;
-    p = decodeVarint(p, v);
-    if (p == nullptr || !in.fits(p)) return nullptr;
+    p = readVarint(p, in, v);
+    if (p == nullptr) return nullptr;
     field = static_cast<T>(static_cast<int32_t>(v));
     return p;
 }
@@ -346,8 +352,8 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readUint64Field(const uint8_t* p, const 
 }
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readBoolField(const uint8_t* p, const WireInput& in, bool& field) {
     uint64_t v;
-    p = decodeVarint(p, v);
-    if (p == nullptr || !in.fits(p)) return nullptr;
+    p = readVarint(p, in, v);
+    if (p == nullptr) return nullptr;
     field = v != 0;
     return p;
 }
