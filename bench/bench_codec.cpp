@@ -694,7 +694,7 @@ void registerEmptyServers() {
 // only, ids without their fields that each hold an unknown varint (`0A 02 18 00`: every one fails
 // and is kept, stock checks no nested required field while it reads). At 65,536 and 524,288 ids
 // the cost per byte is the same when the work is linear in the input; every block stays within
-// the 32 MB mmap threshold that main sets, so both sides reuse their memory from one parse to the
+// the 32 MiB mmap threshold that main sets, so both sides reuse their memory from one parse to the
 // next.
 void registerIdLists() {
     const auto repeat = [](const std::string& element, size_t count) {
@@ -839,7 +839,7 @@ int runPeaks() {
 int main(int argc, char** argv) {
     // glibc moves its mmap and trim thresholds with the blocks freed so far, so whether a block of a
     // few MB is mapped afresh on the next call depends on the rows run before it. Fixed thresholds
-    // make every row repeatable: blocks up to 32 MB come from the heap, which keeps them as a
+    // make every row repeatable: blocks up to 32 MiB come from the heap, which keeps them as a
     // server's heap in its steady state does; larger ones are mapped afresh on every call, as glibc
     // always maps them.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);

@@ -359,3 +359,42 @@ TEST(Replace, ReadingAMessageAgainMakesNoAllocation) {
     EXPECT_TRUE(QVPacket::parseFromJson(mailJson, &m, false, ParseMode::Replace));
     EXPECT_EQ(tally.bytes(), 0u);
 }
+
+// A Replace that runs out of memory fails as an Add does; the structure keeps what was read, and
+// of what it held, the list elements and records that the parse had not reached.
+TEST(Replace, OutOfMemoryKeepsWhatWasNotReached) {
+    QVProtoEmailSendRequest held;
+    held.reqId = "r";
+    held.emailAddrs = {"a", "b"};
+    held.subject = "s";
+    held.attachments = {SharedBuffer(std::string("x")), SharedBuffer(std::string("y"))};
+    held.embeded.resize(2);
+    held.embeded[0].type = "t1";
+    held.embeded[1].type = "t2";
+    QVProtoEmailSendRequest input;
+    input.reqId = "n";
+    input.emailAddrs = {"c"};
+    input.subject = std::string(200, 'S');  // the allocation that fails
+    input.attachments = {SharedBuffer(std::string("z"))};
+    input.embeded.resize(1);
+    input.embeded[0].type = "u";
+    const std::string wire = QVPacket::serializeAsString(input);
+    QVProtoEmailSendRequest m = held;
+    LogCapture log;
+    log.lines.reserve(4);  // the capture's own room, made before memory runs short
+    bool ok;
+    {
+        const AllocationCeiling ceiling(100);
+        ok = QVPacket::parseFromString(wire, m, true, ParseMode::Replace);
+    }
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].text, "parseFromPtr failed: QVProtoEmailSendRequest");
+    EXPECT_EQ(m.reqId, "n");
+    EXPECT_EQ(m.emailAddrs, (std::vector<std::string>{"c", "b"}));
+    EXPECT_EQ(m.subject, "");
+    ASSERT_EQ(m.attachments.size(), 2u);
+    EXPECT_EQ(m.attachments[0].toStdString(), "x");
+    ASSERT_EQ(m.embeded.size(), 2u);
+    EXPECT_EQ(m.embeded[1].type, "t2");
+}
