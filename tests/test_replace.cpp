@@ -398,3 +398,20 @@ TEST(Replace, OutOfMemoryKeepsWhatWasNotReached) {
     ASSERT_EQ(m.embeded.size(), 2u);
     EXPECT_EQ(m.embeded[1].type, "t2");
 }
+
+// A bytes field keeps its buffer only when it holds it alone: a copy that shares it keeps its bytes.
+TEST(Replace, SharedBytesAreLeftToTheirOtherHolders) {
+    QVTestKinds k;
+    ASSERT_TRUE(parseRecord(encode(kinds(3, 'a')), 0, k, ParseMode::Add));
+    const SharedBuffer shared = k.data;
+    const SharedBuffer sharedElement = k.datas[0];
+    const std::string before = shared.toStdString(), elementBefore = sharedElement.toStdString();
+    ASSERT_TRUE(parseRecord(encode(kinds(2, 'q')), 0, k, ParseMode::Replace));
+    EXPECT_EQ(shared.toStdString(), before);
+    EXPECT_EQ(sharedElement.toStdString(), elementBefore);
+    EXPECT_EQ(k.data.toStdString(), kinds(2, 'q').data.toStdString());
+    const SharedBuffer sharedAgain = k.data;
+    ASSERT_TRUE(parseJsonRecord(jsonOf(kinds(1, 'z')), k, ParseMode::Replace));
+    EXPECT_EQ(sharedAgain.toStdString(), kinds(2, 'q').data.toStdString());
+    EXPECT_EQ(k.data.toStdString(), kinds(1, 'z').data.toStdString());
+}
