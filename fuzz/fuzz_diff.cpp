@@ -12,10 +12,10 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
-#include <google/protobuf/wire_format_lite.h>
 #include <google/protobuf/util/field_comparator.h>
 #include <google/protobuf/util/message_differencer.h>
 
+#include <climits>
 #include <memory>
 #include <set>
 
@@ -41,6 +41,7 @@ struct Traits {
     bool softEnd = false;         // a record cut short by field number 0, or a stray group end
     bool deep = false;            // records nested deeper than both sides' limit
     bool merged = false;          // a record field (not a list) met more than once in one record
+    bool longLength = false;      // a length prefix in more than five bytes (stock takes at most five)
 };
 
 constexpr int kDepthLimit = 100;
@@ -52,6 +53,50 @@ bool isPackable(const FieldDescriptor* f) {
 
 void checkEnum(const FieldDescriptor* f, uint64_t v, Traits& t) {
     if (f->enum_type()->FindValueByNumber(static_cast<int32_t>(v)) == nullptr) t.enumUnknown = true;
+}
+
+// A length prefix as we read it: a varint of up to ten bytes (bits past the 64th dropped) whose value
+// is at most INT_MAX.
+bool readLength(CodedInputStream& in, int& length, Traits& t) {
+    uint64_t v = 0;
+    for (int i = 0; i < 10; ++i) {
+        uint8_t b;
+        if (!in.ReadRaw(&b, 1)) return false;
+        v |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
+        if (b < 0x80) {
+            if (v > static_cast<uint64_t>(INT_MAX)) return false;
+            if (i >= 5) t.longLength = true;
+            length = static_cast<int>(v);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Passes over the value of a field whose tag was read, groups (nested up to the depth limit) through
+// their end tag, as we do; false where the value is cut short or malformed.
+bool skipField(CodedInputStream& in, uint32_t tag, int depth, Traits& t) {
+    switch (tag & 7) {
+        case 0: {
+            uint64_t v;
+            return in.ReadVarint64(&v);
+        }
+        case 1: return in.Skip(8);
+        case 2: {
+            int length;
+            return readLength(in, length, t) && in.Skip(length);
+        }
+        case 3:
+            if (depth >= kDepthLimit) return false;
+            for (;;) {
+                uint32_t inner;
+                if (!in.ReadVarint32(&inner) || (inner >> 3) == 0) return false;
+                if ((inner & 7) == 4) return (inner >> 3) == (tag >> 3);
+                if (!skipField(in, inner, depth + 1, t)) return false;
+            }
+        case 5: return in.Skip(4);
+        default: return false;
+    }
 }
 
 // Reads the input field by field as the schema describes it; stops quietly at malformed bytes (both
@@ -81,12 +126,12 @@ void walk(const Descriptor* d, const std::string& bytes, int depth, Traits& t) {
                 checkEnum(f, v, t);
                 continue;
             }
-            if (!google::protobuf::internal::WireFormatLite::SkipField(&in, tag)) return;
+            if (!skipField(in, tag, depth, t)) return;
             continue;
         }
         std::string body;
         int length;
-        if (!in.ReadVarintSizeAsInt(&length) || !in.ReadString(&body, length)) return;
+        if (!readLength(in, length, t) || !in.ReadString(&body, length)) return;
         if (f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE) {
             if (!f->is_repeated() && !records.insert(f).second) t.merged = true;
             walk(f->message_type(), body, depth + 1, t);
@@ -218,8 +263,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (oursOk && !stockWireOk) {
             // We end a record at field number 0 and pass over a stray group end; a record nested too
             // deep is passed over as a failed one; a packed block is kept whole as an unknown field,
-            // whatever its bytes. Stock refuses all four.
-            if (traits.softEnd || traits.deep || traits.packedBad) return 0;
+            // whatever its bytes; a length prefix may take up to ten bytes. Stock refuses all five.
+            if (traits.softEnd || traits.deep || traits.packedBad || traits.longLength) return 0;
             qvfuzz::fail(type, "we accept what stock refuses", qvfuzz::hex(input));
         }
         if (oursOk) {
