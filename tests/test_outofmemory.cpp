@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <google/protobuf/descriptor.h>
+
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "allocationfaults.h"
 #include "messagetest.h"
+#include "qvpacketbasecpp.h"
 #include "Base/Base64.h"
 #include "Base/Compress.h"
 #include "Base/JsonValue.h"
@@ -740,6 +743,105 @@ std::vector<FaultCase> throwingCalls() {
     };
 }
 
+// ---- a Replace over every type -------------------------------------------------------------------
+
+// The values of one message: `count` elements in each list (records down to three levels), texts
+// and bytes of `letters` times `letter`, every number `number`, every flag `flag`.
+struct Shape {
+    int count;
+    size_t letters;
+    char letter;
+    uint64_t number;
+    bool flag;
+    float real;
+};
+const Shape kHeld{3, 20, 'o', 777777, true, 777.5f};  // what no input below holds
+const Shape kArriving{2, 40, 'n', 5, false, 0.25f};
+
+void appendVarint(std::string& out, uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out += static_cast<char>(v | 0x80);
+    out += static_cast<char>(v);
+}
+void appendLengthDelimited(std::string& out, int number, const std::string& body) {
+    appendVarint(out, (static_cast<uint64_t>(number) << 3) | 2);
+    appendVarint(out, body.size());
+    out += body;
+}
+
+// The wire bytes of a record of type `d` with every field set as `s` says.
+std::string shapedBytes(const google::protobuf::Descriptor* d, const Shape& s, int depth) {
+    using google::protobuf::FieldDescriptor;
+    std::string out;
+    for (int i = 0; i < d->field_count(); ++i) {
+        const FieldDescriptor* f = d->field(i);
+        const bool record = f->cpp_type() == FieldDescriptor::CPPTYPE_MESSAGE;
+        if (f->is_repeated() && record && depth >= 3) continue;  // records that list their own type
+        for (int k = 0; k < (f->is_repeated() ? s.count : 1); ++k) {
+            if (record) {
+                appendLengthDelimited(out, f->number(), shapedBytes(f->message_type(), s, depth + 1));
+            } else if (f->cpp_type() == FieldDescriptor::CPPTYPE_STRING) {
+                appendLengthDelimited(out, f->number(), std::string(s.letters, s.letter));
+            } else if (f->cpp_type() == FieldDescriptor::CPPTYPE_FLOAT) {
+                appendVarint(out, (static_cast<uint64_t>(f->number()) << 3) | 5);
+                char bits[4];
+                memcpy(bits, &s.real, 4);
+                out.append(bits, 4);
+            } else {
+                appendVarint(out, static_cast<uint64_t>(f->number()) << 3);
+                appendVarint(out, f->cpp_type() == FieldDescriptor::CPPTYPE_BOOL ? uint64_t(s.flag) : s.number);
+            }
+        }
+    }
+    // Kept fields: field 100 is no field of any type.
+    if (depth == 0)
+        for (int k = 0; k < s.count; ++k) appendLengthDelimited(out, 100, std::string(s.letters, s.letter));
+    return out;
+}
+
+// Every field and kept field of a structure, whether it can be serialized or not.
+std::string everyByteOf(const QVPacket& packet) {
+    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&packet);
+    std::string out(handler->byteSize(packet) + unknownFieldsByteSize(packet), '\0');
+    handler->serializeToArray(packet, reinterpret_cast<uint8_t*>(&out[0]));
+    return out;
+}
+
+// What a structure keeps of kHeld: its letters, its number (a varint), or in JSON its number, its
+// real and its flags.
+std::string heldValuesIn(const QVPacket& packet) {
+    std::string found;
+    const std::string bytes = everyByteOf(packet);
+    if (bytes.find(std::string(4, kHeld.letter)) != std::string::npos) found += " letters";
+    if (bytes.find(hexBytes("B1 BC 2F")) != std::string::npos) found += " a number";
+    const std::string json = getQVPacketOBjectBase(&packet)->toJson(packet).toString();
+    for (const char* text : {"777777", "777.5", "true"})
+        if (json.find(text) != std::string::npos) found += std::string(" ") + text + " in JSON";
+    return found;
+}
+
+// A structure of `type` that read kHeld's message reads kArriving's by Replace, from the wire or
+// from JSON; when that fails, nothing of kHeld is left in it.
+FaultCase replaceEveryTypeCase(const TypeEntry& type, bool json) {
+    const google::protobuf::Descriptor* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
+        std::string("QuorvelStock.Protocol.") + type.name);
+    const std::string held = d != nullptr ? shapedBytes(d, kHeld, 0) : std::string();
+    const std::string arriving = d != nullptr ? shapedBytes(d, kArriving, 0) : std::string();
+    return {type.name, "false", [&type, held, arriving, json](Window& w) {
+                const std::unique_ptr<QVPacket, void (*)(QVPacket*)> read(type.create(), type.destroy);
+                const std::unique_ptr<QVPacket, void (*)(QVPacket*)> target(type.create(), type.destroy);
+                QVPacket::parseFromString(arriving, *read, false);
+                const JsonValue arrivingJson = getQVPacketOBjectBase(read.get())->toJson(*read);
+                QVPacket::parseFromString(held, *target, false);
+                const bool ok = w([&] {
+                    return json ? QVPacket::parseFromJson(arrivingJson, target.get(), false, ParseMode::Replace)
+                                : QVPacket::parseFromString(arriving, *target, false, ParseMode::Replace);
+                });
+                const std::string kept = heldValuesIn(*target);
+                if (!kept.empty()) return std::string(ok ? "true" : "false") + ", keeps" + kept;
+                return ok ? toHex(everyByteOf(*target)) : std::string("false");
+            }};
+}
+
 }  // namespace
 
 TEST(OutOfMemory, EntryPointsGiveTheirResultOrTheirFailure) {
@@ -748,6 +850,13 @@ TEST(OutOfMemory, EntryPointsGiveTheirResultOrTheirFailure) {
 }
 
 // Through the default sink: a refused structure leaves a line, whichever allocation fails.
+// Whichever allocation fails, a Replace into a structure that held more (longer lists, shorter
+// texts, other kept fields) leaves part of the input and nothing from before, for every type.
+TEST(OutOfMemory, ReplaceOfEveryTypeLeavesNothingFromBefore) {
+    for (const TypeEntry& type : registeredTypes())
+        for (bool json : {false, true}) sweep(replaceEveryTypeCase(type, json));
+}
+
 TEST(OutOfMemory, RefusedStructuresLeaveALine) {
     for (const FaultCase& c : refusals()) {
         Window memory(0, false);

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "allocationfaults.h"
 #include "qvpacketbasecpp.h"
 #include "qvprotocol/qvprotocol.h"
+#include "qvprotocol/qvprotoaibox.pb.h"
+#include "qvprotocol/qvprotolog.pb.h"
+#include "qvprotocol/qvprotosystem.pb.h"
 #include "qvprotocol/qvtestmessages.pb.h"
 #include "recordcodec.h"
 #include "testutil.h"
@@ -109,7 +113,7 @@ void expectSame(const Parsed& replaced, const Parsed& added, const std::string& 
 // registered): from one buffer, or from the pieces of an array.
 template <class T>
 bool parseRecordIn(WireInput& in, T& record, ParseMode mode) {
-    const ReadEnd end = T::Handler::read(record, in.begin(), in, topFlags(mode));
+    const ReadEnd end = readRecord(record, in.begin(), in, topFlags(mode));
     return end.ptr != nullptr && end.status == ParseStatus::Ok;
 }
 template <class T>
@@ -360,9 +364,56 @@ TEST(Replace, ReadingAMessageAgainMakesNoAllocation) {
     EXPECT_EQ(tally.bytes(), 0u);
 }
 
-// A Replace that runs out of memory fails as an Add does; the structure keeps what was read, and
-// of what it held, the list elements and records that the parse had not reached.
-TEST(Replace, OutOfMemoryKeepsWhatWasNotReached) {
+// Messages read five times into one structure: the reads after the first make no allocation, but
+// for a list element that fails, whose record is dropped with what its read put in it.
+TEST(Replace, ReadingTheSameBytesAgainReusesTheRoom) {
+    const std::string letters17(17, 'A'), letters20(20, 'A');
+    const struct {
+        const char* what;
+        std::function<QVPacket*()> make;
+        std::string input;
+        size_t again;  // allocations of each read after the first
+    } cases[] = {
+        {"a failing element that holds an unknown field", [] { return new QVProtoCameraQueryCond; },
+         hexBytes("12 04 08 01 10 02 12 04 18 07 08 01"), 1},
+        {"a record in two pieces, the later one with an unknown text",
+         [] { return new QVProtoAIBoxStreamStatusInfo; },
+         hexBytes("0A 02 08 01 0A 15 10 01 1A 11") + letters17 + hexBytes("10 01"), 0},
+        {"a record in two pieces, the later one with a list text", [] { return new QVProtoVMSSystemNotify_v2; },
+         hexBytes("0A 00 12 03 0A 01 53 12 16 2A 14") + letters20, 0},
+        {"the same in one piece", [] { return new QVProtoVMSSystemNotify_v2; },
+         hexBytes("0A 00 12 19 0A 01 53 2A 14") + letters20, 0},
+        {"records in pieces at two depths", [] { return new QVProtoVMSSystemNotify_v2; },
+         hexBytes("12 03 0A 01 53 12 0D A2 01 0A 0A 08") + std::string(8, 'v') + hexBytes("12 16 A2 01 13 1A 11") +
+             letters17 + hexBytes("0A 00"),
+         0},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<QVPacket> m(c.make());
+        for (int read = 1; read <= 5; ++read) {
+            size_t made;
+            {
+                const AllocationFaults count(0, false);
+                QVPacket::parseFromString(c.input, *m, false, ParseMode::Replace);
+                made = count.made();
+            }
+            if (read > 1) EXPECT_EQ(made, c.again) << c.what << ", read " << read;
+        }
+        std::unique_ptr<QVPacket> fresh(c.make());
+        QVPacket::parseFromString(c.input, *fresh, false);
+        const auto bytes = [](const QVPacket& p) {
+            std::string out(unknownFieldsByteSize(p) + getQVPacketOBjectBase(&p)->byteSize(p), '\0');
+            getQVPacketOBjectBase(&p)->serializeToArray(p, reinterpret_cast<uint8_t*>(&out[0]));
+            return toHex(out);
+        };
+        EXPECT_EQ(bytes(*m), bytes(*fresh)) << c.what;
+    }
+}
+
+// A Replace that runs out of memory fails as an Add does; the structure keeps what was read and
+// nothing from before: the lists are cut where the parse stood, the records it had not reached are
+// new ones, at every depth, from the wire and from JSON.
+TEST(Replace, OutOfMemoryLeavesNothingFromBefore) {
     QVProtoEmailSendRequest held;
     held.reqId = "r";
     held.emailAddrs = {"a", "b"};
@@ -391,12 +442,38 @@ TEST(Replace, OutOfMemoryKeepsWhatWasNotReached) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].text, "parseFromPtr failed: QVProtoEmailSendRequest");
     EXPECT_EQ(m.reqId, "n");
-    EXPECT_EQ(m.emailAddrs, (std::vector<std::string>{"c", "b"}));
+    EXPECT_EQ(m.emailAddrs, (std::vector<std::string>{"c"}));
     EXPECT_EQ(m.subject, "");
-    ASSERT_EQ(m.attachments.size(), 2u);
-    EXPECT_EQ(m.attachments[0].toStdString(), "x");
-    ASSERT_EQ(m.embeded.size(), 2u);
-    EXPECT_EQ(m.embeded[1].type, "t2");
+    EXPECT_TRUE(m.attachments.empty());
+    EXPECT_TRUE(m.embeded.empty());
+
+    // Elements read into those held: a failure at the second leaves the first alone, at every
+    // depth (the names are in records of records).
+    const auto details = [](size_t letters, char letter) {
+        QVProtoLogUserStorageScheduleDetail d;
+        d.cameraInfos.resize(5);
+        for (QVProtoCameraInfo& c : d.cameraInfos) {
+            c.id.deviceId = static_cast<uint64_t>(letter);
+            c.name = std::string(letters, letter);
+        }
+        return d;
+    };
+    const std::string longer = QVPacket::serializeAsString(details(40, 'n'));
+    const JsonValue longerJson = QVPacket::serializeAsJson(details(40, 'n'));
+    for (int form = 0; form < 2; ++form) {
+        QVProtoLogUserStorageScheduleDetail d = details(30, 'o');
+        {
+            const AllocationFaults faults(2, false);
+            ok = form == 0 ? QVPacket::parseFromString(longer, d, false, ParseMode::Replace)
+                           : QVPacket::parseFromJson(longerJson, &d, false, ParseMode::Replace);
+        }
+        EXPECT_FALSE(ok) << form;
+        // From the wire, the element read before the failure; from JSON, a new structure.
+        ASSERT_EQ(d.cameraInfos.size(), form == 0 ? 1u : 0u) << form;
+        if (form == 0) {
+            EXPECT_EQ(d.cameraInfos[0].name, std::string(40, 'n'));
+        }
+    }
 }
 
 // A bytes field keeps its buffer only when it holds it alone: a copy that shares it keeps its bytes.

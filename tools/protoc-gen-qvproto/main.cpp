@@ -187,6 +187,23 @@ int nestedLevels(const Descriptor* m, std::map<const Descriptor*, int>& known) {
     return levels;
 }
 
+// Words of the cursors of a fresh read of a record of this type (see RecordRead): one per list, the
+// kept fields' and the arrived records', then those of each single nested record in turn.
+size_t cursorWords(const Descriptor* m, std::map<const Descriptor*, size_t>& known) {
+    const auto found = known.find(m);
+    if (found != known.end()) return found->second;
+    size_t words = 2;
+    for (int j = 0; j < m->field_count(); ++j) {
+        const FieldDescriptor* f = m->field(j);
+        if (f->is_repeated())
+            ++words;
+        else if (f->message_type() != nullptr)
+            words += cursorWords(f->message_type(), known);
+    }
+    known[m] = words;
+    return words;
+}
+
 std::vector<Field> fieldsOf(const Descriptor* m) {
     std::vector<Field> fields;
     std::string ignored;
@@ -253,7 +270,8 @@ public:
             for (int j = 0; j < m->field_count(); ++j) lists += m->field(j)->is_repeated() ? 1 : 0;
             o << "class " << handlerOf(m) << " final : public QVPacketOBjectBase {\n    QVPROTOCOL_HANDLER_MEMBERS("
               << m->name() << ")\n    static constexpr int kNestedLevels = " << nestedLevels(m, levels_)
-              << ";\n    static constexpr size_t kLists = " << lists << ";\n};\n";
+              << ";\n    static constexpr size_t kLists = " << lists
+              << ";\n    static constexpr size_t kCursorWords = " << cursorWords(m, words_) << ";\n};\n";
         }
         o << "\n}  // namespace Protocol\n}  // namespace Quorvel\n";
         return o.str();
@@ -379,7 +397,9 @@ private:
         }
     }
 
-    static FieldCode codeOf(const Field& f, int list) {
+    // `list`: the field's place among the record's lists; `at`: for a single record, where its
+    // cursors lie among the record's (see RecordRead::single).
+    static FieldCode codeOf(const Field& f, int list, size_t at) {
         const std::string v = "p." + f.name;
         const std::string codec = f.kind.codec;
         const std::string low = lower(f.kind.codec);
@@ -389,7 +409,7 @@ private:
         FieldCode c;
         c.tag = (static_cast<uint32_t>(f.d->number()) << 3) | wireTypeOf(f);
         if (f.d->is_repeated()) {
-            const std::string cursor = "r.lists[" + std::to_string(list) + "]";
+            const std::string cursor = "r.list(" + std::to_string(list) + ")";
             c.size = "repeated" + codec + "ByteSize(" + f.n + ", " + v + cache + ")";
             c.write = "writeRepeated" + codec + "Field(" + f.n + ", " + v + ", t" + cache + ")";
             if (f.message)
@@ -406,7 +426,7 @@ private:
         }
         c.size = low + "FieldByteSize(" + f.n + ", " + v + cache + ")";
         c.write = "write" + codec + "Field(" + f.n + ", " + v + ", t" + cache + ")";
-        c.read = f.message ? "readMessageField(ptr, in, " + v + ", r.firstOf(" + f.n + ")" +
+        c.read = f.message ? "readMessageField(ptr, in, " + v + ", r.single(" + f.n + ", " + std::to_string(at) + ")" +
                                  (f.d->is_required() ? ", whole)" : ")")
                            : "read" + codec + "Field(ptr, in, " + v + ")";
         switch (f.d->type()) {
@@ -455,8 +475,18 @@ private:
         uint64_t required = 0;
         std::vector<const Field*> checked;  // only texts, bytes and records can be missing
         int lists = 0;
-        for (const Field& f : fields) {
-            code.push_back(codeOf(f, f.d->is_repeated() ? lists++ : -1));
+        for (const Field& f : fields) lists += f.d->is_repeated() ? 1 : 0;
+        std::vector<size_t> at(fields.size(), 0);  // where each single record's cursors lie
+        size_t words = static_cast<size_t>(lists) + 2;
+        for (size_t i = 0; i < fields.size(); ++i)
+            if (fields[i].message && !fields[i].d->is_repeated()) {
+                at[i] = words;
+                words += cursorWords(fields[i].d->message_type(), words_);
+            }
+        lists = 0;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const Field& f = fields[i];
+            code.push_back(codeOf(f, f.d->is_repeated() ? lists++ : -1, at[i]));
             nested = nested || f.message;
             if (!f.d->is_required()) continue;
             required |= uint64_t(1) << f.d->number();
@@ -479,8 +509,10 @@ private:
 
         char req[32];
         snprintf(req, sizeof req, "0x%" PRIx64 "ULL", required);
-        o << "ReadEnd " << H << "::read(" << T << "& p, const uint8_t* ptr, WireInput& in, unsigned flags) {\n"
-          << "    RecordRead<" << T << "> r(p, flags);\n    uint64_t pending = " << req << ";\n"
+        o << "ReadEnd " << H << "::read(" << T
+          << "& p, const uint8_t* ptr, WireInput& in, size_t* block, unsigned flags) {\n"
+          << "    RecordRead<" << T << ">::Block own;\n    RecordRead<" << T
+          << "> r(p, block, flags, own);\n    uint64_t pending = " << req << ";\n"
           << "    while (in.more(ptr)) {\n        uint32_t tag;\n        ptr = readTag(ptr, tag);\n"
           << "        switch (tag) {\n";
         for (size_t i = 0; i < fields.size(); ++i) {
@@ -499,10 +531,10 @@ private:
             o << "                break;\n            }\n";
         }
         o << "            default:\n"
-          << "                if (tag < 8) return r.finish(p, fieldNumberZero(ptr, in), pending == 0);\n"
+          << "                if (tag < 8) return r.finish(fieldNumberZero(ptr, in), pending == 0);\n"
           << "                ptr = unread(p, r, tag, ptr, in);\n                break;\n        }\n"
-          << "        if (ptr == nullptr) return r.finish(p, nullptr, false);\n    }\n"
-          << "    return r.finish(p, ptr, pending == 0);\n}\n\n";
+          << "        if (ptr == nullptr) return r.finish(nullptr, false);\n    }\n"
+          << "    return r.finish(ptr, pending == 0);\n}\n\n";
 
         o << "void " << H << "::resetFields(" << T << "& p) {\n";
         bool resets = false;
@@ -515,18 +547,22 @@ private:
         if (!resets) o << "    (void)p;\n";
         o << "}\n\n";
 
-        o << "void " << H << "::finishRead(" << T << "& p, const RecordRead<" << T << ">& r) {\n";
+        // Cuts the lists and kept fields at their cursors, and the single records likewise, or
+        // clears those that did not arrive.
+        o << "void " << H << "::finishRead(" << T << "& p, const size_t* cursors) {\n";
         for (size_t i = 0, list = 0; i < fields.size(); ++i) {
             const Field& f = fields[i];
             if (f.d->is_repeated()) {
-                o << "    cutList(p." << f.name << ", r.lists[" << list++ << "]);\n";
+                o << "    cutList(p." << f.name << ", cursors[" << list++ << "]);\n";
             } else if (f.message) {
                 char bit[32];
                 snprintf(bit, sizeof bit, "0x%" PRIx64 "ULL", uint64_t(1) << f.d->number());
-                o << "    if ((r.arrived & " << bit << ") == 0) clearRecord(p." << f.name << ");\n";
+                o << "    if ((cursors[" << lists + 1 << "] & " << bit << ") == 0)\n        clearRecord(p." << f.name
+                  << ");\n    else\n        " << handlerOf(f.d->message_type()) << "::finishRead(p." << f.name
+                  << ", cursors + " << at[i] << ");\n";
             }
         }
-        o << "    cutList(p.unknownFields, r.kept);\n}\n\n";
+        o << "    cutList(p.unknownFields, cursors[" << lists << "]);\n}\n\n";
 
         o << "bool " << H << "::initialized(const " << T << "& p) {\n";
         if (checked.empty()) o << "    (void)p;\n    return true;\n}\n\n";
@@ -571,6 +607,7 @@ private:
     const FileDescriptor* file_;
     std::string* error_;
     std::map<const Descriptor*, int> levels_;
+    std::map<const Descriptor*, size_t> words_;
 };
 
 bool writeFile(GeneratorContext* context, const std::string& name, const std::string& text) {

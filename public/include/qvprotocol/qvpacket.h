@@ -24,8 +24,6 @@ namespace Protocol {
 
 class WireInput;
 struct ReadEnd;
-template <class T>
-class RecordRead;
 
 // What a parse does with what the structure held: `Add` reads into it as it is (a number or text
 // that arrives replaces the one held, list elements are appended); `Replace` leaves it as a parse
@@ -195,10 +193,10 @@ public:                                                                         
     bool parseJson(QVPacket& packet, const Public::Base::JsonValue& json, ParseMode mode) const override;   \
     static uint64_t sizeOf(const Type& p, SizeCache* cache);                                                \
     static uint8_t* writeTo(const Type& p, uint8_t* target, SizeCache* cache);                              \
-    static ReadEnd read(Type& p, const uint8_t* ptr, WireInput& in, unsigned flags);                        \
+    static ReadEnd read(Type& p, const uint8_t* ptr, WireInput& in, size_t* block, unsigned flags);         \
     static ParseStatus readFrom(Type& p, google::protobuf::io::CodedInputStream* input);                    \
     static void resetFields(Type& p);                                                                       \
-    static void finishRead(Type& p, const RecordRead<Type>& read);                                          \
+    static void finishRead(Type& p, const size_t* cursors);                                                 \
     static bool initialized(const Type& p);                                                                 \
     static void appendMissing(const Type& p, std::string& list);                                            \
     static bool toJsonValue(const Type& p, Public::Base::JsonValue& out, int depth);                        \

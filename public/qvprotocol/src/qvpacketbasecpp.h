@@ -4,6 +4,7 @@
 // conversion per field kind. Each operation is one template (or overload) over the field's type with
 // the field number as an ordinary argument.
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstring>
@@ -405,8 +406,14 @@ inline const uint8_t* readBytesField(const uint8_t* p, WireInput& in, SharedBuff
 // A read adds to what the record holds, or replaces it (a fresh read): the record's numbers, texts
 // and bytes start from their initial values, arriving list elements and kept fields are read into
 // those the record holds, in order, and each list is cut after the last one read; a single record
-// is read afresh the first time it arrives, and one that does not arrive ends up as a new one. The
-// room the record held is used again throughout.
+// is read afresh the first time it arrives and added to the times after, and one that does not
+// arrive ends up as a new one. The room the record held is used again throughout.
+//
+// A fresh read keeps its cursors in one block of words for the record and, after them, for each
+// of its single records (and theirs), so that a single record sent in pieces goes on where its
+// last piece ended. The read that owns the block (the structure of the call, or a list element
+// read into one held) cuts the lists at their cursors when it ends, also when it fails or runs out
+// of memory; until then the room past the cursors stays where it is.
 
 constexpr size_t kAdding = SIZE_MAX;  // the cursor of a list that a read appends to
 
@@ -414,50 +421,115 @@ template <class T>
 class RecordRead {
 public:
     using Handler = typename T::Handler;
+    // The block a fresh read that owns one keeps: the record's words (its lists' cursors, the kept
+    // fields', the single records that arrived), then those of its single records (and theirs),
+    // each set as its record arrives. A local of its own beside the read's cursors, so that those
+    // can stay in registers.
+    using Block = std::array<size_t, Handler::kCursorWords>;
 
-    RecordRead(T& record, unsigned flags) : kept((flags & kFresh) != 0 ? 0 : kAdding), top_((flags & kTop) != 0) {
-        lists.fill(kept);
-        if ((flags & kFresh) != 0) Handler::resetFields(record);
+    // `block`: the record's words in the block of the fresh read it is part of; null for a read
+    // that adds, or a fresh read that owns its block, `own`. `kFresh` starts the cursors, and the
+    // record, afresh; without it a read of a record in a block goes on where its last piece ended.
+    RecordRead(T& record, size_t* block, unsigned flags, Block& own)
+        : record_(record), block_(block != nullptr ? block : own.data()),
+          flags_(block == nullptr && (flags & kFresh) != 0 ? flags | kOwner : flags) {
+        if ((flags & kFresh) != 0) {
+            lists_.fill(0);
+            kept_ = 0;
+            arrived_ = 0;
+            if (block != nullptr) store();  // what its owner cuts by, should the read not end
+            Handler::resetFields(record);
+        } else if (block != nullptr) {
+            std::copy(block, block + Handler::kLists, lists_.begin());
+            kept_ = block[Handler::kLists];
+            arrived_ = block[Handler::kLists + 1];
+        } else {
+            lists_.fill(kAdding);
+            kept_ = kAdding;
+            arrived_ = 0;
+        }
     }
-    // Ends the read at `ptr` (null: corrupt), also when it fails: a fresh read cuts the record's
-    // lists and kept fields after what it read and clears the single records that did not arrive.
-    // `complete`: every required field arrived.
-    QVPROTOCOL_ALWAYS_INLINE ReadEnd finish(T& record, const uint8_t* ptr, bool complete) {
-        if (kept != kAdding) {
-            const RecordRead cursors = *this;  // passed on as a copy, so that this one can stay in registers
-            Handler::finishRead(record, cursors);
+    RecordRead(const RecordRead&) = delete;
+    RecordRead& operator=(const RecordRead&) = delete;
+    // A fresh read that owns its block and throws (no memory) leaves what it read and nothing from
+    // before.
+    ~RecordRead() {
+        if (kept_ == kAdding || (flags_ & kOwner) == 0) return;
+        try {
+            store();
+            Handler::finishRead(record_, block_);
+        } catch (...) {
+        }
+    }
+
+    // Ends the read at `ptr` (null: corrupt), also when it fails: a fresh read that owns its block
+    // cuts the lists and kept fields at their cursors and clears the single records that did not
+    // arrive; one in a block leaves its cursors there for its next piece. `complete`: every
+    // required field arrived.
+    QVPROTOCOL_ALWAYS_INLINE ReadEnd finish(const uint8_t* ptr, bool complete) {
+        if (kept_ != kAdding) {
+            store();
+            if ((flags_ & kOwner) != 0) Handler::finishRead(record_, block_);
+            kept_ = kAdding;  // ended
         }
         if (!complete) return {ptr, ParseStatus::Missing};
-        return {ptr, top_ && !Handler::initialized(record) ? ParseStatus::Incomplete : ParseStatus::Ok};
+        const bool incomplete = (flags_ & kTop) != 0 && !Handler::initialized(record_);
+        return {ptr, incomplete ? ParseStatus::Incomplete : ParseStatus::Ok};
     }
 
-    // Whether the single record of field `n` is read afresh: in a fresh read, the first time.
-    QVPROTOCOL_ALWAYS_INLINE bool firstOf(int n) {
-        const uint64_t bit = uint64_t(1) << n;
-        const bool first = kept != kAdding && (arrived & bit) == 0;
-        arrived |= bit;
-        return first;
-    }
+    size_t& list(size_t i) { return lists_[i]; }
+    size_t& kept() { return kept_; }
 
-    std::array<size_t, Handler::kLists> lists;  // where each list's next element goes
-    size_t kept;                                // where the next kept field goes; kAdding when adding
-    uint64_t arrived = 0;                       // the single records that arrived, by field number
+    // How the single record of field `n`, whose words lie `at` words into this record's, is read
+    // now: afresh the first time in a fresh read, then going on from there; added to otherwise.
+    struct Single {
+        size_t* block;
+        unsigned flags;
+    };
+    QVPROTOCOL_ALWAYS_INLINE Single single(int n, size_t at) {
+        if (kept_ == kAdding) return {nullptr, 0};
+        const size_t bit = size_t(1) << n;
+        const bool first = (arrived_ & bit) == 0;
+        arrived_ |= bit;
+        return {block_ + at, first ? unsigned(kFresh) : 0u};
+    }
 
 private:
-    bool top_;
+    void store() {
+        std::copy(lists_.begin(), lists_.end(), block_);
+        block_[Handler::kLists] = kept_;
+        block_[Handler::kLists + 1] = arrived_;
+    }
+
+    T& record_;
+    static constexpr unsigned kOwner = 4;  // a fresh read with a block of its own
+    size_t* block_;  // the record's words: in the block of its owner, or its own
+    unsigned flags_;
+    std::array<size_t, Handler::kLists> lists_;  // where each list's next element goes
+    size_t kept_;                                // where the next kept field goes; kAdding when adding
+    size_t arrived_;                             // the single records that arrived, by field number
 };
 
 // Cuts a list after the elements a fresh read put in it.
 template <class V>
 inline void cutList(V& list, size_t next) {
-    if (next < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(next), list.end());
+    if (!list.empty() && next < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(next), list.end());
 }
 
 // Makes a record what a new one is, keeping its room.
 template <class T>
 inline void clearRecord(T& record) {
-    RecordRead<T> nothing(record, kFresh);  // a fresh read of nothing cuts every list and clears every record
-    nothing.finish(record, nullptr, true);
+    // A fresh read of nothing: every list is cut, and every single record, not having arrived, is
+    // cleared in turn.
+    typename RecordRead<T>::Block block;
+    RecordRead<T> nothing(record, nullptr, kFresh, block);
+    nothing.finish(nullptr, true);
+}
+
+// A read of the record at `ptr` that starts it, fresh or adding as `flags` say.
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE ReadEnd readRecord(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
+    return T::Handler::read(record, ptr, in, nullptr, flags);
 }
 
 // Keeps a field the record does not read as one of its own (varint, length-delimited or fixed32),
@@ -472,25 +544,26 @@ KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* unread(T& record, RecordRead<T>& read, uint32_t tag, const uint8_t* p,
                                                WireInput& in) {
-    const KeptEnd end = keepUnknownField(record, read.kept, tag, p, in);
-    read.kept = end.kept;
+    const KeptEnd end = keepUnknownField(record, read.kept(), tag, p, in);
+    read.kept() = end.kept;
     return end.ptr;
 }
 
-// Reads the `length` bytes at `p` (which the record holds) as a nested record, in place. `whole`
-// tells whether it arrived whole: its required fields arrived and nothing followed a tag of field
-// number 0 in it. A record is read only when the records it always writes below itself stay
-// within the nesting limit, so that whatever is read can be written back; else it is passed over.
-template <class T>
+// Reads the `length` bytes at `p` (which the record holds) as a nested record, in place, with
+// `read(p)`. `whole` tells whether it arrived whole: its required fields arrived and nothing
+// followed a tag of field number 0 in it. A record is read only when the records it always writes
+// below itself stay within the nesting limit, so that whatever is read can be written back; else it
+// is passed over (and, read afresh, left as a new one).
+template <class T, class Read>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readNested(const uint8_t* p, int length, WireInput& in, T& record, bool fresh,
-                                                  bool& whole) {
+                                                  bool& whole, Read read) {
     if (!in.enter(T::Handler::kNestedLevels)) {
         if (fresh) clearRecord(record);
         whole = false;
         return in.skip(p, length);
     }
     const uintptr_t outer = in.pushLimit(p, length);
-    const ReadEnd end = T::Handler::read(record, p, in, fresh ? unsigned(kFresh) : 0u);
+    const ReadEnd end = read(p);
     whole = end.status == ParseStatus::Ok;
     if (end.ptr == nullptr) return nullptr;
     p = end.ptr;
@@ -503,21 +576,26 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readNested(const uint8_t* p, int length,
     return p;
 }
 
-// A record read afresh whose length is corrupt is left as a new one, as if it had not arrived.
-template <class T>
-QVPROTOCOL_ALWAYS_INLINE const uint8_t* readMessageField(const uint8_t* p, WireInput& in, T& record, bool fresh,
+// A single record, read as its owner's read says (see RecordRead::single). One read afresh whose
+// length is corrupt is left as a new one, as if it had not arrived.
+template <class T, class Single>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readMessageField(const uint8_t* p, WireInput& in, T& record, Single how,
                                                         bool& whole) {
+    const bool fresh = (how.flags & kFresh) != 0;
     int length;
     p = readLength(p, in, length);
-    if (p != nullptr) return readNested(p, length, in, record, fresh, whole);
+    if (p != nullptr)
+        return readNested(p, length, in, record, fresh, whole, [&](const uint8_t* q) {
+            return T::Handler::read(record, q, in, how.block, how.flags);
+        });
     if (fresh) clearRecord(record);
     whole = false;
     return nullptr;
 }
-template <class T>
-QVPROTOCOL_ALWAYS_INLINE const uint8_t* readMessageField(const uint8_t* p, WireInput& in, T& record, bool fresh) {
+template <class T, class Single>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readMessageField(const uint8_t* p, WireInput& in, T& record, Single how) {
     bool whole;
-    return readMessageField(p, in, record, fresh, whole);
+    return readMessageField(p, in, record, how, whole);
 }
 
 // ---- list growth ---------------------------------------------------------------------------------
@@ -572,13 +650,21 @@ inline void growRecords(std::vector<T>& list, uint32_t n, const uint8_t* p, cons
 // field of field `n` of its owner.
 size_t keepFailedElement(QVPacket& owner, size_t kept, uint32_t n, const uint8_t* p, int length, WireInput& in);
 
+// A list element read into a new record (adding) or afresh into one the list holds.
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readElementRecord(const uint8_t* p, int length, WireInput& in, T& record,
+                                                         bool fresh, bool& whole) {
+    return readNested(p, length, in, record, fresh, whole,
+                      [&](const uint8_t* q) { return readRecord(record, q, in, fresh ? unsigned(kFresh) : 0u); });
+}
+
 // An element of a full list of records, read aside: the list grows for it (and those of its run)
 // once it was read whole.
 template <class T>
 QVPROTOCOL_COLD const uint8_t* readIntoFullList(uint32_t n, const uint8_t* p, int length, WireInput& in,
                                                 std::vector<T>& list, bool& whole) {
     T record;
-    p = readNested(p, length, in, record, false, whole);
+    p = readElementRecord(p, length, in, record, false, whole);
     if (p != nullptr && whole) {
         growRecords(list, n, p, in);
         list.push_back(std::move(record));
@@ -601,14 +687,14 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRecordElement(uint32_t n, const uint
     if (next < list.size() || list.size() < list.capacity()) {
         const bool held = next < list.size();  // a fresh read, at an element held
         if (!held) list.emplace_back();
-        p = readNested(p, length, in, held ? list[next] : list.back(), held, whole);
+        p = readElementRecord(p, length, in, held ? list[next] : list.back(), held, whole);
         if (!held && (p == nullptr || !whole)) list.pop_back();
     } else {
         p = readIntoFullList(n, p, length, in, list, whole);
     }
     if (p == nullptr) return nullptr;
     if (!whole)
-        read.kept = keepFailedElement(owner, read.kept, n, p, length, in);
+        read.kept() = keepFailedElement(owner, read.kept(), n, p, length, in);
     else if (next != kAdding)
         ++next;
     return p;
@@ -859,6 +945,22 @@ inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, i
     return ok;
 }
 
+// A JSON read in the given mode. A fresh read that fails (past the nesting limit) is done again as
+// an Add into the record made new, so that it ends as a new structure that read the same; one that
+// runs out of memory leaves the record as a new one.
+template <class T>
+bool readJson(T& record, const JsonValue& json, ParseMode mode) {
+    if (mode == ParseMode::Add) return T::Handler::fromJsonValue(record, json, 0, false);
+    try {
+        if (T::Handler::fromJsonValue(record, json, 0, true)) return true;
+    } catch (...) {
+        clearRecord(record);
+        throw;
+    }
+    clearRecord(record);
+    return T::Handler::fromJsonValue(record, json, 0, false);
+}
+
 // ---- the handler's virtual slots, composed from the generated static forms -----------------------
 
 template <class T>
@@ -908,19 +1010,14 @@ inline uint64_t sizeAndWriteRecord(const T& record, uint8_t* target, uint64_t ca
     }                                                                                                       \
     ParseStatus Handler::readFrom(Type& p, google::protobuf::io::CodedInputStream* input) {                 \
         return readCodedStream(                                                                             \
-            input, [](void* t, WireInput& in) { return read(*static_cast<Type*>(t), in.begin(), in, 0); },  \
+            input, [](void* t, WireInput& in) { return read(*static_cast<Type*>(t), in.begin(), in, nullptr, 0); }, \
             &p);                                                                                            \
     }                                                                                                       \
     ReadEnd Handler::parseWire(QVPacket& p, const uint8_t* ptr, WireInput& input, unsigned flags) const {   \
-        return read(static_cast<Type&>(p), ptr, input, flags);                                              \
+        return readRecord(static_cast<Type&>(p), ptr, input, flags);                                        \
     }                                                                                                       \
     bool Handler::parseJson(QVPacket& p, const Public::Base::JsonValue& json, ParseMode mode) const {       \
-        Type& record = static_cast<Type&>(p);                                                               \
-        if (mode == ParseMode::Add) return fromJsonValue(record, json, 0, false);                           \
-        if (fromJsonValue(record, json, 0, true)) return true;                                              \
-        /* A read that failed leaves the record as a new one that reads the same. */                         \
-        clearRecord(record);                                                                                \
-        return fromJsonValue(record, json, 0, false);                                                       \
+        return readJson(static_cast<Type&>(p), json, mode);                                                 \
     }                                                                                                       \
     bool Handler::toJsonInto(const QVPacket& p, Public::Base::JsonValue& out) const {                       \
         return toJsonValue(static_cast<const Type&>(p), out, 0);                                            \
