@@ -638,6 +638,22 @@ TEST(EntryPoints, AllInputFormsAgree) {
     EXPECT_FALSE(QVPacket::parseFromBytes(SharedBuffer(), id, false));
 }
 
+// Texts of every length around a copy's 32 bytes, read from pieces of every size, as from one block.
+TEST(EntryPoints, TextsReadFromPiecesOfEverySize) {
+    for (size_t letters = 0; letters <= 48; ++letters) {
+        QVProtoEmailSendRequest mail;
+        mail.reqId = "r";
+        mail.subject = std::string(letters, 'S');
+        mail.content = std::string(letters / 2, 'C');
+        const std::string bytes = QVPacket::serializeAsString(mail);
+        for (size_t piece = 1; piece <= bytes.size(); ++piece) {
+            QVProtoEmailSendRequest m;
+            ASSERT_TRUE(QVPacket::parseFromBytesArray(inPieces(bytes, piece), 0, bytes.size(), m));
+            ASSERT_EQ(toHex(QVPacket::serializeAsString(m)), toHex(bytes)) << letters << " letters, pieces of " << piece;
+        }
+    }
+}
+
 TEST(EntryPoints, SizesOfTwoGigabytesAreRefused) {
     static const char byte = 0x08;
     QVProtoCameraIds ids;

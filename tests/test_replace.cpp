@@ -13,6 +13,8 @@
 #include "qvprotocol/qvprotocol.h"
 #include "qvprotocol/qvprotoaibox.pb.h"
 #include "qvprotocol/qvprotolog.pb.h"
+#include "qvprotocol/qvprotosmartanalysis.pb.h"
+#include "qvprotocol/qvprotoevent.pb.h"
 #include "qvprotocol/qvprotosystem.pb.h"
 #include "qvprotocol/qvtestmessages.pb.h"
 #include "recordcodec.h"
@@ -365,31 +367,46 @@ TEST(Replace, ReadingAMessageAgainMakesNoAllocation) {
 }
 
 // Messages read five times into one structure: the reads after the first make no allocation, but
-// for a list element that fails, whose record is dropped with what its read put in it.
+// where a list element fails. Its record is read into a new element and dropped, with what its read
+// put in it, or into the element held at its place, which then holds the room of both.
 TEST(Replace, ReadingTheSameBytesAgainReusesTheRoom) {
-    const std::string letters17(17, 'A'), letters20(20, 'A');
+    const std::string letters16(16, 'A'), letters17(17, 'A'), letters20(20, 'A');
     const struct {
         const char* what;
-        std::function<QVPacket*()> make;
+        std::function<std::shared_ptr<QVPacket>()> make;  // shared: a structure is deleted as its own type
         std::string input;
-        size_t again;  // allocations of each read after the first
+        size_t again;   // allocations of each read after the first
+        size_t second;  // of the second, where it differs
     } cases[] = {
-        {"a failing element that holds an unknown field", [] { return new QVProtoCameraQueryCond; },
-         hexBytes("12 04 08 01 10 02 12 04 18 07 08 01"), 1},
+        {"a failing element that holds an unknown field", [] { return std::make_shared<QVProtoCameraQueryCond>(); },
+         hexBytes("12 04 08 01 10 02 12 04 18 07 08 01"), 1, 1},
+        {"a failing element before a whole one with an unknown text",
+         [] { return std::make_shared<QVProtoCameraIds>(); },
+         hexBytes("0A 00 0A 16 08 01 10 01 1A 10") + letters16, 0, 0},
+        {"a failing element before a whole one with a list text",
+         [] { return std::make_shared<QVProtoAnprPlateImportInfos>(); },
+         hexBytes("0A 00 0A 15 0A 01 70 12 10") + letters16, 0, 0},
+        {"a failing element before a whole one, in the pieces of a record",
+         [] { return std::make_shared<QVProtoLogActionQueryCond>(); },
+         hexBytes("1A 02 12 00 1A 18 12 16 08 01 10 01 1A 10") + letters16, 0, 0},
+        {"a failing element with an unknown field before a whole one",
+         [] { return std::make_shared<QVProtoCameraIds>(); },
+         hexBytes("0A 02 18 01 0A 04 08 01 10 01"), 0, 1},
         {"a record in two pieces, the later one with an unknown text",
-         [] { return new QVProtoAIBoxStreamStatusInfo; },
-         hexBytes("0A 02 08 01 0A 15 10 01 1A 11") + letters17 + hexBytes("10 01"), 0},
-        {"a record in two pieces, the later one with a list text", [] { return new QVProtoVMSSystemNotify_v2; },
-         hexBytes("0A 00 12 03 0A 01 53 12 16 2A 14") + letters20, 0},
-        {"the same in one piece", [] { return new QVProtoVMSSystemNotify_v2; },
-         hexBytes("0A 00 12 19 0A 01 53 2A 14") + letters20, 0},
-        {"records in pieces at two depths", [] { return new QVProtoVMSSystemNotify_v2; },
+         [] { return std::make_shared<QVProtoAIBoxStreamStatusInfo>(); },
+         hexBytes("0A 02 08 01 0A 15 10 01 1A 11") + letters17 + hexBytes("10 01"), 0, 0},
+        {"a record in two pieces, the later one with a list text",
+         [] { return std::make_shared<QVProtoVMSSystemNotify_v2>(); },
+         hexBytes("0A 00 12 03 0A 01 53 12 16 2A 14") + letters20, 0, 0},
+        {"the same in one piece", [] { return std::make_shared<QVProtoVMSSystemNotify_v2>(); },
+         hexBytes("0A 00 12 19 0A 01 53 2A 14") + letters20, 0, 0},
+        {"records in pieces at two depths", [] { return std::make_shared<QVProtoVMSSystemNotify_v2>(); },
          hexBytes("12 03 0A 01 53 12 0D A2 01 0A 0A 08") + std::string(8, 'v') + hexBytes("12 16 A2 01 13 1A 11") +
              letters17 + hexBytes("0A 00"),
-         0},
+         0, 0},
     };
     for (const auto& c : cases) {
-        std::unique_ptr<QVPacket> m(c.make());
+        const std::shared_ptr<QVPacket> m = c.make();
         for (int read = 1; read <= 5; ++read) {
             size_t made;
             {
@@ -397,9 +414,11 @@ TEST(Replace, ReadingTheSameBytesAgainReusesTheRoom) {
                 QVPacket::parseFromString(c.input, *m, false, ParseMode::Replace);
                 made = count.made();
             }
-            if (read > 1) EXPECT_EQ(made, c.again) << c.what << ", read " << read;
+            if (read > 1) {
+                EXPECT_EQ(made, read == 2 ? c.second : c.again) << c.what << ", read " << read;
+            }
         }
-        std::unique_ptr<QVPacket> fresh(c.make());
+        const std::shared_ptr<QVPacket> fresh = c.make();
         QVPacket::parseFromString(c.input, *fresh, false);
         const auto bytes = [](const QVPacket& p) {
             std::string out(unknownFieldsByteSize(p) + getQVPacketOBjectBase(&p)->byteSize(p), '\0');
@@ -410,9 +429,8 @@ TEST(Replace, ReadingTheSameBytesAgainReusesTheRoom) {
     }
 }
 
-// A Replace that runs out of memory fails as an Add does; the structure keeps what was read and
-// nothing from before: the lists are cut where the parse stood, the records it had not reached are
-// new ones, at every depth, from the wire and from JSON.
+// A Replace that runs out of memory fails as an Add does, and leaves nothing from before: the
+// structure is a new one, from the wire and from JSON.
 TEST(Replace, OutOfMemoryLeavesNothingFromBefore) {
     QVProtoEmailSendRequest held;
     held.reqId = "r";
@@ -441,14 +459,10 @@ TEST(Replace, OutOfMemoryLeavesNothingFromBefore) {
     EXPECT_FALSE(ok);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].text, "parseFromPtr failed: QVProtoEmailSendRequest");
-    EXPECT_EQ(m.reqId, "n");
-    EXPECT_EQ(m.emailAddrs, (std::vector<std::string>{"c"}));
-    EXPECT_EQ(m.subject, "");
-    EXPECT_TRUE(m.attachments.empty());
-    EXPECT_TRUE(m.embeded.empty());
+    EXPECT_EQ(toHex(QVPacket::serializeAsString(m)), toHex(QVPacket::serializeAsString(QVProtoEmailSendRequest())));
 
-    // Elements read into those held: a failure at the second leaves the first alone, at every
-    // depth (the names are in records of records).
+    // Elements read into those held, their names in records of records: a failure at the second
+    // leaves none of them.
     const auto details = [](size_t letters, char letter) {
         QVProtoLogUserStorageScheduleDetail d;
         d.cameraInfos.resize(5);
@@ -468,11 +482,7 @@ TEST(Replace, OutOfMemoryLeavesNothingFromBefore) {
                            : QVPacket::parseFromJson(longerJson, &d, false, ParseMode::Replace);
         }
         EXPECT_FALSE(ok) << form;
-        // From the wire, the element read before the failure; from JSON, a new structure.
-        ASSERT_EQ(d.cameraInfos.size(), form == 0 ? 1u : 0u) << form;
-        if (form == 0) {
-            EXPECT_EQ(d.cameraInfos[0].name, std::string(40, 'n'));
-        }
+        EXPECT_TRUE(d.cameraInfos.empty()) << form;
     }
 }
 
@@ -491,4 +501,36 @@ TEST(Replace, SharedBytesAreLeftToTheirOtherHolders) {
     ASSERT_TRUE(parseJsonRecord(jsonOf(kinds(1, 'z')), k, ParseMode::Replace));
     EXPECT_EQ(sharedAgain.toStdString(), kinds(2, 'q').data.toStdString());
     EXPECT_EQ(k.data.toStdString(), kinds(1, 'z').data.toStdString());
+}
+
+// A structure may read the bytes of one of its own bytes fields, alone or in a list: the parse holds
+// them while it writes the structure's bytes afresh (AddressSanitizer sees no copy between
+// overlapping bytes, no read of freed ones).
+TEST(Replace, ReadsTheBytesItHoldsItself) {
+    QVProtoEmailSendRequest inner;
+    inner.reqId = "inner request";
+    inner.attachments = {SharedBuffer(std::string(50, 'i')), SharedBuffer(std::string(3, 'j'))};
+    const std::string innerWire = QVPacket::serializeAsString(inner);
+    for (ParseMode mode : {ParseMode::Add, ParseMode::Replace}) {
+        for (size_t at : {size_t(0), size_t(1)}) {
+            QVProtoEmailSendRequest m;
+            m.attachments = {SharedBuffer(std::string(8, 'x')), SharedBuffer(std::string(8, 'y'))};
+            m.attachments[at] = SharedBuffer(innerWire);
+            ASSERT_TRUE(QVPacket::parseFromBytes(m.attachments[at], m, false, mode));
+            if (mode == ParseMode::Replace) {
+                EXPECT_EQ(toHex(QVPacket::serializeAsString(m)), toHex(innerWire));
+            } else {
+                EXPECT_EQ(m.reqId, "inner request");
+                ASSERT_EQ(m.attachments.size(), 4u);
+                EXPECT_EQ(m.attachments[2].toStdString(), std::string(50, 'i'));
+                EXPECT_EQ(m.attachments[at].toStdString(), innerWire);
+            }
+        }
+    }
+    QVProtoEventInfo event;
+    QVProtoEventInfo detail;
+    detail.sourceDetail = SharedBuffer(std::string(30, 'd'));
+    event.sourceDetail = SharedBuffer(QVPacket::serializeAsString(detail));
+    ASSERT_TRUE(QVPacket::parseFromBytes(event.sourceDetail, event, false, ParseMode::Replace));
+    EXPECT_EQ(event.sourceDetail.toStdString(), std::string(30, 'd'));
 }

@@ -1,10 +1,18 @@
-// The zero-copy input over buffer arrays and the bytes-field reader and writer.
+// The zero-copy input over buffer arrays, the bytes-field writer, and parses through a coded stream.
 
 #include <gtest/gtest.h>
 
 #include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/stubs/common.h>
 
+#include <algorithm>
+#include <cstring>
+
+#include "allocationfaults.h"
+#include "qvpacketbasecpp.h"
+#include "qvprotocol/qvprotopublic.pb.h"
+#include "qvprotopublic.pb.h"
 #include "streams/bytearrayinputstream.h"
 #include "streams/bytesfield.h"
 #include "testutil.h"
@@ -98,60 +106,221 @@ TEST(ByteArrayInputStream, ContractViolationsAreChecked) {
     }
 }
 
-TEST(BytesField, ReadAndWrite) {
-    struct Case {
-        const char* input;
-        bool ok;
-        std::string value;  // the buffer afterwards; it starts as "old"
-    };
-    const Case cases[] = {
-        {"00", true, ""},
-        {"03 41 42 43", true, "ABC"},
-        {"05 41 42 43", false, "old"},              // runs past the end: untouched
-        {"80 80 80 80 08 41", false, "old"},        // 2^31: negative as a signed count
-        {"FF FF FF FF 07 41", false, "old"},        // 2^31 - 1 with one byte after it
-    };
-    for (const Case& c : cases) {
-        const std::string bytes = hexBytes(c.input);
-        CodedInputStream input(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
-        SharedBuffer buffer(std::string("old"));
-        EXPECT_EQ(Quorvel::Protocol::readBytesField(&input, buffer), c.ok) << c.input;
-        EXPECT_EQ(buffer.toStdString(), c.value) << c.input;
-    }
-    // Across pieces of a buffer array.
-    SharedBufferArray array;
-    array.push_back(SharedBuffer(hexBytes("04 41")));
-    array.push_back(SharedBuffer(hexBytes("42 43 44")));
-    ByteArrayInputStream stream(&array, 0, 5);
-    CodedInputStream input(&stream);
-    SharedBuffer buffer;
-    EXPECT_TRUE(Quorvel::Protocol::readBytesField(&input, buffer));
-    EXPECT_EQ(buffer.toStdString(), "ABCD");
-
+TEST(BytesField, WritesItsLengthThenItsBytes) {
     uint8_t out[8];
     EXPECT_EQ(Quorvel::Protocol::writeBytesFieldToArray(SharedBuffer(), out) - out, 1);
     EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(Quorvel::Protocol::writeBytesFieldToArray(SharedBuffer(hexBytes("41 42 43")), out) - out, 4);
+    EXPECT_EQ(toHex(std::string(reinterpret_cast<char*>(out), 4)), "03 41 42 43");
 }
 
-// A bytes field read from a stream takes its own bytes and no more, in one buffer or across pieces.
-TEST(BytesField, ReadTakesOnlyItsBytes) {
-    SharedBufferArray array;
-    array.push_back(SharedBuffer(hexBytes("04 41")));
-    array.push_back(SharedBuffer(hexBytes("42 43 44 07")));
-    for (bool limited : {false, true}) {
-        ByteArrayInputStream stream(&array, 0, 6);
-        CodedInputStream input(&stream);
-        if (limited) input.PushLimit(6);
-        SharedBuffer buffer;
-        EXPECT_TRUE(Quorvel::Protocol::readBytesField(&input, buffer));
-        EXPECT_EQ(buffer.toStdString(), "ABCD");
-        EXPECT_EQ(input.CurrentPosition(), 5) << limited;
-        EXPECT_EQ(input.ReadTag(), 7u) << limited;
+// ---- parses through a coded stream ---------------------------------------------------------------
+
+namespace {
+
+using google::protobuf::io::ArrayInputStream;
+using google::protobuf::io::CopyingInputStream;
+using google::protobuf::io::CopyingInputStreamAdaptor;
+using google::protobuf::io::ZeroCopyInputStream;
+using Quorvel::Protocol::ParseStatus;
+using Quorvel::Protocol::QVPacket;
+
+// Hands out the bytes `block` at a time into one buffer that every read reuses, as a stream that
+// copies from a socket does.
+class BlockCopies : public CopyingInputStream {
+public:
+    BlockCopies(const std::string& bytes, int block) : bytes_(bytes), block_(block) {}
+    int Read(void* buffer, int size) override {
+        const int n = std::min({size, block_, static_cast<int>(bytes_.size() - at_)});
+        memcpy(buffer, bytes_.data() + at_, static_cast<size_t>(n));
+        at_ += static_cast<size_t>(n);
+        return n;
     }
-    const std::string bytes = hexBytes("02 41 42 07");
-    CodedInputStream input(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
-    SharedBuffer buffer;
-    EXPECT_TRUE(Quorvel::Protocol::readBytesField(&input, buffer));
-    EXPECT_EQ(buffer.toStdString(), "AB");
-    EXPECT_EQ(input.ReadTag(), 7u);
+
+private:
+    const std::string& bytes_;
+    int block_;
+    size_t at_ = 0;
+};
+
+struct StreamEnd {
+    ParseStatus status;
+    int position;   // where the stream was left
+    std::string held;  // what the structure holds, every field and kept field
+    bool operator==(const StreamEnd& o) const {
+        return status == o.status && position == o.position && held == o.held;
+    }
+};
+
+std::string heldBy(const QVPacket& p) {
+    const auto* handler = Quorvel::Protocol::getQVPacketOBjectBase(&p);
+    std::string out(Quorvel::Protocol::unknownFieldsByteSize(p) + handler->byteSize(p), '\0');
+    handler->serializeToArray(p, reinterpret_cast<uint8_t*>(&out[0]));
+    return toHex(out);
+}
+
+// Reads `bytes` as a `T` through a coded stream of blocks of `block` bytes (0: one buffer), in
+// place or copied into one reused buffer, within a limit of `limit` bytes (-1: none).
+template <class T>
+StreamEnd parseThrough(const std::string& bytes, int block, bool copied, int limit) {
+    const int size = static_cast<int>(bytes.size());
+    ArrayInputStream array(bytes.data(), size, block == 0 ? size + 1 : block);
+    BlockCopies copies(bytes, block == 0 ? size + 1 : block);
+    CopyingInputStreamAdaptor adaptor(&copies, block == 0 ? size + 1 : block);
+    CodedInputStream input(copied ? static_cast<ZeroCopyInputStream*>(&adaptor) : &array);
+    if (limit >= 0) input.PushLimit(limit);
+    T record;
+    const ParseStatus status = Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, &input);
+    return {status, input.CurrentPosition(), heldBy(record)};
+}
+
+}  // namespace
+
+// A parse through a coded stream reads it as it goes and leaves it after the bytes it read, at the
+// same place whatever its blocks: after the structure or a tag of field number 0 that ends it, or
+// where the parse found the input corrupt (the end of the record or the input when a value runs
+// past them).
+TEST(CodedStream, StopsInOnePlaceWhateverTheBlocks) {
+    using Quorvel::Protocol::QVProtoCameraId;
+    using Quorvel::Protocol::QVProtoCameraIds;
+    const struct {
+        const char* input;
+        int limit;
+        ParseStatus status;
+        int position;
+    } cameraIds[] = {
+        {"08 01 10 02", -1, ParseStatus::Ok, 4},
+        {"08 01 10 02 00 10 03", -1, ParseStatus::Ok, 5},  // after the tag of field number 0
+        {"08 01 10 02 00 10 03", 9, ParseStatus::Ok, 5},   // a limit past the stream's end
+        {"08 01 10 02 00 10 03", 7, ParseStatus::Ok, 5},
+        {"08 01 10 02 80 80 00 10 03", -1, ParseStatus::Ok, 7},  // a longer tag of field number 0
+        {"08 01 10 02 08", 5, ParseStatus::Corrupt, 5},  // the value runs past the limit
+        {"08 01 10 02 08", -1, ParseStatus::Corrupt, 5},  // past the stream's end
+        {"08 01 10 02 08 01 17 05", -1, ParseStatus::Corrupt, 7},  // wire type 7, after its tag
+        {"08 01 10 02 FF FF FF FF FF FF 10 02", -1, ParseStatus::Corrupt, 9},  // a tag of six bytes
+        {"08 01 08 FF FF FF FF FF FF FF FF FF FF 01", -1, ParseStatus::Corrupt, 13},  // a varint of eleven
+        {"10 02 08", -1, ParseStatus::Corrupt, 3},
+        {"10 02", -1, ParseStatus::Missing, 2},
+    };
+    for (const auto& c : cameraIds)
+        for (int block : {0, 1, 2, 3, 7, 64})
+            for (bool copied : {false, true}) {
+                const StreamEnd end = parseThrough<QVProtoCameraId>(hexBytes(c.input), block, copied, c.limit);
+                const std::string what = std::string(c.input) + ", limit " + std::to_string(c.limit) + ", blocks of " +
+                                         std::to_string(block) + (copied ? ", copied" : "");
+                EXPECT_EQ(end.status, c.status) << what;
+                EXPECT_EQ(end.position, c.position) << what;
+            }
+
+    // Records and lists: the same result, structure and place from every cut, and stock's place
+    // where both accept.
+    const std::string lists[] = {
+        "0A 04 08 01 10 02 0A 04 08 03 10 04",
+        "0A 04 08 01 10 02 0A 06 08 05 10 06 00 0F 0A 04 08 07 10 08",  // an element ended early
+        "0A 02 08 01 0A 04 08 03 10 04 0A 03 08 05 00",                  // elements that fail
+        "0A 04 08 01 10 02 0A 06 08 03 17 04 10 04",                     // corrupt inside an element
+        "0A 04 08 01 10 02 00 0A 04 08 03 10 04",
+        "0A 04 08 01 10 02 0A 85 00 08 03 10 04 00 0A 02 08 09",          // a longer length
+        "0A 04 08 01 10 02 0A 08",                                       // an element cut short
+    };
+    for (const std::string& hex : lists) {
+        const std::string bytes = hexBytes(hex);
+        for (int limit : {-1, static_cast<int>(bytes.size()), static_cast<int>(bytes.size()) - 3}) {
+            const StreamEnd whole = parseThrough<QVProtoCameraIds>(bytes, 0, false, limit);
+            for (int block : {1, 2, 3, 5, 7, 16, 17})
+                for (bool copied : {false, true})
+                    EXPECT_TRUE(parseThrough<QVProtoCameraIds>(bytes, block, copied, limit) == whole)
+                        << hex << ", limit " << limit << ", blocks of " << block << (copied ? ", copied" : "");
+            if (whole.status != ParseStatus::Ok) continue;
+            QuorvelStock::Protocol::QVProtoCameraIds stock;
+            ArrayInputStream array(bytes.data(), static_cast<int>(bytes.size()), 1);
+            CodedInputStream input(&array);
+            if (limit >= 0) input.PushLimit(limit);
+            if (stock.MergePartialFromCodedStream(&input)) {
+                EXPECT_EQ(input.CurrentPosition(), whole.position) << hex;
+            }
+        }
+    }
+}
+
+namespace {
+
+// A stream of `blocks` blocks of 64 KiB, all alike: `first` then zeros; counts the blocks handed out.
+class LongStream : public ZeroCopyInputStream {
+public:
+    LongStream(const std::string& first, int64_t blocks)
+        : block_(first + std::string(kBlock - first.size(), '\0')), left_(blocks) {}
+    bool Next(const void** data, int* size) override {
+        if (backedUp_ > 0) {
+            *data = block_.data() + kBlock - backedUp_;
+            *size = backedUp_;
+            backedUp_ = 0;
+            return true;
+        }
+        if (left_ == 0) return false;
+        --left_;
+        ++handedOut_;
+        *data = block_.data();
+        *size = kBlock;
+        return true;
+    }
+    void BackUp(int count) override { backedUp_ = count; }
+    bool Skip(int count) override {
+        const void* data;
+        int size;
+        while (count > 0 && Next(&data, &size)) {
+            if (size > count) BackUp(size - count);
+            count -= std::min(size, count);
+        }
+        return count == 0;
+    }
+    int64_t ByteCount() const override { return 0; }
+    int64_t handedOut() const { return handedOut_; }
+
+private:
+    static constexpr int kBlock = 64 * 1024;
+    std::string block_;
+    int64_t left_;
+    int64_t handedOut_ = 0;
+    int backedUp_ = 0;
+};
+
+}  // namespace
+
+// A parse through a long stream without a limit takes only the blocks its bytes are in, and
+// allocates nothing for them.
+TEST(CodedStream, TakesOnlyTheBlocksItReads) {
+    using Quorvel::Protocol::QVProtoCameraId;
+    using Quorvel::Protocol::QVProtoCameraIds;
+    const struct {
+        const char* first;  // the first bytes of 256 MiB
+        bool list;          // read as a QVProtoCameraIds, else a QVProtoCameraId
+        ParseStatus status;
+        int position;
+    } cases[] = {
+        {"0F", false, ParseStatus::Corrupt, 1},                       // wire type 7 at once
+        {"FF FF FF FF FF FF", false, ParseStatus::Corrupt, 5},        // a tag of six bytes
+        {"08 01 10 02 00", false, ParseStatus::Ok, 5},                // ended by field number 0
+        {"0A FF FF FF 07 08 01 0F", true, ParseStatus::Corrupt, 8},  // corrupt inside a long element
+    };
+    for (const auto& c : cases) {
+        LongStream stream(hexBytes(c.first), 4096);
+        ParseStatus status;
+        size_t made;
+        int position;
+        {
+            CodedInputStream input(&stream);
+            QVProtoCameraId id;
+            QVProtoCameraIds ids;
+            QVPacket& record = c.list ? static_cast<QVPacket&>(ids) : id;
+            const AllocationFaults count(0, false);
+            status = Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, &input);
+            made = count.made();
+            position = input.CurrentPosition();
+        }
+        EXPECT_EQ(status, c.status) << c.first;
+        EXPECT_EQ(position, c.position) << c.first;
+        EXPECT_EQ(stream.handedOut(), 1) << c.first;
+        EXPECT_EQ(made, 0u) << c.first;
+    }
 }

@@ -319,7 +319,7 @@ std::pair<const uint8_t*, uint32_t> readTagSlow(const uint8_t* p) {
         tag |= (b & 0x7Fu) << (7 * i);  // the fifth byte's bits past 32 are dropped
         if (b < 0x80) return {p + i + 1, tag};
     }
-    return {nullptr, 0};  // longer than five bytes
+    return {p + 5, kTooLongTag};
 }
 
 const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field) {
@@ -327,9 +327,25 @@ const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, s
         field.resize(static_cast<size_t>(length));
         return in.copy(p, length, &field[0]);
     }
-    std::string fresh(static_cast<size_t>(length), '\0');
-    p = in.copy(p, length, &fresh[0]);
-    field.swap(fresh);
+    std::string fresh;
+    if (in.vouchesFor()) {
+        fresh.resize(static_cast<size_t>(length));
+        p = in.copy(p, length, &fresh[0]);
+    } else {
+        p = in.takeEach(p, length, [&fresh](const uint8_t* bytes, int64_t n) {
+            fresh.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+        });
+    }
+    if (p != nullptr) field.swap(fresh);
+    return p;
+}
+
+const uint8_t* readBytesAside(const uint8_t* p, WireInput& in, int length, SharedBuffer& field) {
+    SharedBuffer gathered;
+    p = in.takeEach(p, length, [&gathered](const uint8_t* bytes, int64_t n) {
+        gathered.__push_back(bytes, static_cast<size_t>(n), "Quorvel::Protocol::readBytesField", __LINE__);
+    });
+    if (p != nullptr) field = gathered;
     return p;
 }
 
@@ -417,7 +433,7 @@ const uint8_t* skipField(const uint8_t* p, WireInput& in, uint32_t tag) {
             return readVarint(p, in, v);
         }
         case 1:
-            return in.fits(p + 8) ? p + 8 : nullptr;
+            return in.fits(p + 8) ? p + 8 : in.corrupt(p + 8);
         case 2: {
             int length;
             p = readLength(p, in, length);
@@ -426,9 +442,9 @@ const uint8_t* skipField(const uint8_t* p, WireInput& in, uint32_t tag) {
         case 3:
             return skipGroup(p, in, tag >> 3);
         case 5:
-            return in.fits(p + 4) ? p + 4 : nullptr;
+            return in.fits(p + 4) ? p + 4 : in.corrupt(p + 4);
         default:
-            return nullptr;
+            return in.corrupt(p);
     }
 }
 
@@ -436,20 +452,20 @@ const uint8_t* skipField(const uint8_t* p, WireInput& in, uint32_t tag) {
 // included, through its end tag. Null for a group that does not end with the end tag of its number
 // within its record, for a field it cannot pass over, and for tags as the parse loop refuses them.
 const uint8_t* skipGroup(const uint8_t* p, WireInput& in, uint32_t number) {
-    if (!in.enter(0)) return nullptr;
+    if (!in.enter(0)) return in.corrupt(p);
     while (in.more(p)) {
         uint32_t tag;
         p = readTag(p, tag);
-        if (p == nullptr || (tag >> 3) == 0) return nullptr;
+        if ((tag >> 3) == 0) return in.corrupt(p);
         if ((tag & 7) == 4) {
-            if (!in.fits(p) || (tag >> 3) != number) return nullptr;
+            if (!in.fits(p) || (tag >> 3) != number) return in.corrupt(p);
             in.leave();
             return p;
         }
         p = skipField(p, in, tag);
         if (p == nullptr) return nullptr;
     }
-    return nullptr;
+    return p != nullptr ? in.corrupt(p) : nullptr;  // the record ended inside the group
 }
 
 }  // namespace
@@ -478,7 +494,7 @@ KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint
             return {readStringBytes(p, in, length, keep(record, kept, 2, number).bytesValue), kept};
         }
         case 5: {
-            if (!in.fits(p + 4)) return {nullptr, kept};
+            if (!in.fits(p + 4)) return {in.corrupt(p + 4), kept};
             memcpy(&keep(record, kept, 5, number).fixed32Value, p, 4);  // the four bytes, bit for bit
             return {p + 4, kept};
         }
@@ -489,7 +505,7 @@ KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint
         case 4:
             return {p, kept};  // a stray group end carries no value
         default:
-            return {nullptr, kept};  // wire types 6 and 7 do not exist
+            return {in.corrupt(p), kept};  // wire types 6 and 7 do not exist
     }
 }
 
@@ -497,23 +513,16 @@ ParseStatus readCodedStream(CodedInput* input, ReadEnd (*read)(void* target, Wir
     const int limit = input->BytesUntilLimit();
     const void* data = nullptr;
     int size = 0;
-    if (!input->GetDirectBufferPointer(&data, &size)) size = 0;
-    ReadEnd end;
-    if (limit >= 0 && size >= limit) {
+    input->GetDirectBufferPointerInline(&data, &size);
+    if (limit >= 0 && size >= limit) {  // the stream's buffer holds the bytes up to its limit
         WireInput in(static_cast<const uint8_t*>(data), limit, input->RecursionBudget());
-        end = read(target, in);
-        if (end.ptr != nullptr) input->Skip(static_cast<int>(in.offsetOf(end.ptr)));
-    } else {
-        std::string bytes;
-        while (input->GetDirectBufferPointer(&data, &size)) {
-            if (static_cast<uint64_t>(size) > kMaxSize - bytes.size()) return ParseStatus::Corrupt;
-            bytes.append(static_cast<const char*>(data), static_cast<size_t>(size));
-            input->Skip(size);
-        }
-        WireInput in(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()),
-                     input->RecursionBudget());
-        end = read(target, in);
+        const ReadEnd end = read(target, in);
+        input->Skip(static_cast<int>(in.stoppedAt(end.ptr)));
+        return end.ptr == nullptr ? ParseStatus::Corrupt : end.status;
     }
+    WireInput in(input);
+    const ReadEnd end = read(target, in);
+    if (!in.leaveStream(end.ptr)) return ParseStatus::Corrupt;
     return end.ptr == nullptr ? ParseStatus::Corrupt : end.status;
 }
 
@@ -540,7 +549,10 @@ bool QVPacket::parseFromPtr(const void* data, uint64_t size, QVPacket& packet, b
 
 bool QVPacket::parseFromBytes(const Public::Base::SharedBuffer& buffer, QVPacket* packet, bool log, ParseMode mode) {
     if (packet == nullptr) return false;
-    return parseFromPtr(buffer.empty() ? nullptr : buffer.buf(), buffer.size(), packet, log, mode);
+    // Held for the parse: the buffer may be a bytes field of the structure read into, whose bytes
+    // the parse then writes afresh rather than over the input.
+    const Public::Base::SharedBuffer input = buffer;
+    return parseFromPtr(input.empty() ? nullptr : input.buf(), input.size(), packet, log, mode);
 }
 
 bool QVPacket::parseFromBytesArray(const Public::Base::SharedBufferArray& array, uint64_t offset, uint64_t length,

@@ -294,7 +294,9 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* decodeVarint(const uint8_t* p, uint64_t&
     return nullptr;
 }
 
-// A tag of three to five bytes, read by its low 32 bits; null (and tag 0) when it is longer.
+// A tag of three to five bytes, read by its low 32 bits. One that is longer is taken as its first
+// five bytes with a tag of wire type 7, which fails the parse where it stands.
+constexpr uint32_t kTooLongTag = (1 << 3) | 7;
 std::pair<const uint8_t*, uint32_t> readTagSlow(const uint8_t* p);
 
 // Reads the tag at `p`. A tag that runs past its record is found by what reads after it.
@@ -316,14 +318,14 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readTag(const uint8_t* p, uint32_t& tag)
 
 // A tag of field number 0 ends the record, as the end of its bytes would, once it was read whole.
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* fieldNumberZero(const uint8_t* p, const WireInput& in) {
-    return p != nullptr && in.fits(p) ? p : nullptr;
+    return in.fits(p) ? p : in.corrupt(p);
 }
 
 // Decodes a varint that ends within its record; null, with `v` not to be used, when it does not.
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readVarint(const uint8_t* p, const WireInput& in, uint64_t& v) {
-    p = decodeVarint(p, v);
-    if (p == nullptr || !in.fits(p)) return nullptr;
-    return p;
+    const uint8_t* end = decodeVarint(p, v);
+    if (QVPROTOCOL_LIKELY(end != nullptr && in.fits(end))) return end;
+    return in.corrupt(end != nullptr ? end : p + 10);
 }
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readVarintAs(const uint8_t* p, const WireInput& in, T& field) {
@@ -359,7 +361,7 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readBoolField(const uint8_t* p, const Wi
     return p;
 }
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readFloatField(const uint8_t* p, const WireInput& in, float& field) {
-    if (!in.fits(p + 4)) return nullptr;
+    if (!in.fits(p + 4)) return in.corrupt(p + 4);
     memcpy(&field, p, sizeof field);
     return p + 4;
 }
@@ -367,14 +369,16 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readFloatField(const uint8_t* p, const W
 // Reads a length prefix whose bytes the record holds (up to ten bytes, below 2^31).
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readLength(const uint8_t* p, const WireInput& in, int& length) {
     uint64_t v;
-    p = decodeVarint(p, v);
-    if (p == nullptr || v > static_cast<uint64_t>(INT_MAX) || !in.holds(p, static_cast<int>(v))) return nullptr;
+    const uint8_t* end = decodeVarint(p, v);
+    if (end == nullptr) return in.corrupt(p + 10);
+    if (v > static_cast<uint64_t>(INT_MAX) || !in.holds(end, static_cast<int>(v))) return in.corrupt(end);
     length = static_cast<int>(v);
-    return p;
+    return end;
 }
 
 // Replaces `field` with the `length` bytes at `p`, which the record holds: in the room the text has
-// when it is enough, else in a text of exactly that size.
+// when it is enough, else in a text of exactly that size, or, from a coded stream without a limit,
+// one that grows as they come.
 const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field);
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readStringBytes(const uint8_t* p, WireInput& in, int length,
                                                        std::string& field) {
@@ -393,13 +397,20 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readStringField(const uint8_t* p, WireIn
     p = readLength(p, in, length);
     return p != nullptr ? readStringBytes(p, in, length, field) : nullptr;
 }
+// The bytes of a bytes field that a coded stream without a limit gives piece by piece, into a new
+// buffer that grows as they come.
+const uint8_t* readBytesAside(const uint8_t* p, WireInput& in, int length, SharedBuffer& field);
 // A bytes field keeps its buffer when it holds it alone with room enough.
 inline const uint8_t* readBytesField(const uint8_t* p, WireInput& in, SharedBuffer& field) {
     int length;
     p = readLength(p, in, length);
     if (p == nullptr) return nullptr;
-    field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
-    return length == 0 ? p : in.copy(p, length, field.buf());
+    if (QVPROTOCOL_LIKELY(in.inPlace(p, length)) || in.vouchesFor() ||
+        field.capacity() >= static_cast<size_t>(length)) {
+        field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
+        return length == 0 ? p : in.copy(p, length, field.buf());
+    }
+    return readBytesAside(p, in, length, field);
 }
 
 // ---- one read of a record ------------------------------------------------------------------------
@@ -412,8 +423,8 @@ inline const uint8_t* readBytesField(const uint8_t* p, WireInput& in, SharedBuff
 // A fresh read keeps its cursors in one block of words for the record and, after them, for each
 // of its single records (and theirs), so that a single record sent in pieces goes on where its
 // last piece ended. The read that owns the block (the structure of the call, or a list element
-// read into one held) cuts the lists at their cursors when it ends, also when it fails or runs out
-// of memory; until then the room past the cursors stays where it is.
+// read into one held) cuts the lists at their cursors when it ends, also when it fails; until then
+// the room past the cursors stays where it is.
 
 constexpr size_t kAdding = SIZE_MAX;  // the cursor of a list that a read appends to
 
@@ -431,8 +442,7 @@ public:
     // that adds, or a fresh read that owns its block, `own`. `kFresh` starts the cursors, and the
     // record, afresh; without it a read of a record in a block goes on where its last piece ended.
     RecordRead(T& record, size_t* block, unsigned flags, Block& own)
-        : record_(record), block_(block != nullptr ? block : own.data()),
-          flags_(block == nullptr && (flags & kFresh) != 0 ? flags | kOwner : flags) {
+        : record_(record), block_(block != nullptr ? block : own.data()), own_(own.data()) {
         if ((flags & kFresh) != 0) {
             lists_.fill(0);
             kept_ = 0;
@@ -451,16 +461,6 @@ public:
     }
     RecordRead(const RecordRead&) = delete;
     RecordRead& operator=(const RecordRead&) = delete;
-    // A fresh read that owns its block and throws (no memory) leaves what it read and nothing from
-    // before.
-    ~RecordRead() {
-        if (kept_ == kAdding || (flags_ & kOwner) == 0) return;
-        try {
-            store();
-            Handler::finishRead(record_, block_);
-        } catch (...) {
-        }
-    }
 
     // Ends the read at `ptr` (null: corrupt), also when it fails: a fresh read that owns its block
     // cuts the lists and kept fields at their cursors and clears the single records that did not
@@ -469,12 +469,10 @@ public:
     QVPROTOCOL_ALWAYS_INLINE ReadEnd finish(const uint8_t* ptr, bool complete) {
         if (kept_ != kAdding) {
             store();
-            if ((flags_ & kOwner) != 0) Handler::finishRead(record_, block_);
+            if (block_ == own_) Handler::finishRead(record_, block_);
             kept_ = kAdding;  // ended
         }
-        if (!complete) return {ptr, ParseStatus::Missing};
-        const bool incomplete = (flags_ & kTop) != 0 && !Handler::initialized(record_);
-        return {ptr, incomplete ? ParseStatus::Incomplete : ParseStatus::Ok};
+        return {ptr, complete ? ParseStatus::Ok : ParseStatus::Missing};
     }
 
     size_t& list(size_t i) { return lists_[i]; }
@@ -502,9 +500,8 @@ private:
     }
 
     T& record_;
-    static constexpr unsigned kOwner = 4;  // a fresh read with a block of its own
     size_t* block_;  // the record's words: in the block of its owner, or its own
-    unsigned flags_;
+    size_t* own_;
     std::array<size_t, Handler::kLists> lists_;  // where each list's next element goes
     size_t kept_;                                // where the next kept field goes; kAdding when adding
     size_t arrived_;                             // the single records that arrived, by field number
@@ -526,10 +523,14 @@ inline void clearRecord(T& record) {
     nothing.finish(nullptr, true);
 }
 
-// A read of the record at `ptr` that starts it, fresh or adding as `flags` say.
+// A read of the record at `ptr` that starts it, fresh or adding as `flags` say. The structure of
+// the call (kTop) is Incomplete when it arrived whole but misses a required text.
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE ReadEnd readRecord(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
-    return T::Handler::read(record, ptr, in, nullptr, flags);
+    ReadEnd end = T::Handler::read(record, ptr, in, nullptr, flags);
+    if ((flags & kTop) != 0 && end.status == ParseStatus::Ok && !T::Handler::initialized(record))
+        end.status = ParseStatus::Incomplete;
+    return end;
 }
 
 // Keeps a field the record does not read as one of its own (varint, length-delimited or fixed32),
@@ -650,12 +651,21 @@ inline void growRecords(std::vector<T>& list, uint32_t n, const uint8_t* p, cons
 // field of field `n` of its owner.
 size_t keepFailedElement(QVPacket& owner, size_t kept, uint32_t n, const uint8_t* p, int length, WireInput& in);
 
-// A list element read into a new record (adding) or afresh into one the list holds.
+// A list element read into a new record (adding) or afresh into one the list holds. One read
+// afresh is cut at its cursors only when it arrived whole: one that fails is not taken, so its
+// record goes to the next element, or is cut from the list, with the room it held.
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readElementRecord(const uint8_t* p, int length, WireInput& in, T& record,
                                                          bool fresh, bool& whole) {
-    return readNested(p, length, in, record, fresh, whole,
-                      [&](const uint8_t* q) { return readRecord(record, q, in, fresh ? unsigned(kFresh) : 0u); });
+    if (!fresh) return readNested(p, length, in, record, false, whole, [&](const uint8_t* q) {
+        return T::Handler::read(record, q, in, nullptr, 0);
+    });
+    typename RecordRead<T>::Block cursors;
+    p = readNested(p, length, in, record, false, whole, [&](const uint8_t* q) {
+        return T::Handler::read(record, q, in, cursors.data(), kFresh);
+    });
+    if (p != nullptr && whole) T::Handler::finishRead(record, cursors.data());
+    return p;
 }
 
 // An element of a full list of records, read aside: the list grows for it (and those of its run)
@@ -683,6 +693,7 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRecordElement(uint32_t n, const uint
     int length;
     p = readLength(p, in, length);
     if (p == nullptr) return nullptr;
+    const bool keeping = in.keepFrom(p, length);  // a coded stream gives its bytes up as they pass
     bool whole;
     if (next < list.size() || list.size() < list.capacity()) {
         const bool held = next < list.size();  // a fresh read, at an element held
@@ -697,6 +708,7 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readRecordElement(uint32_t n, const uint
         read.kept() = keepFailedElement(owner, read.kept(), n, p, length, in);
     else if (next != kAdding)
         ++next;
+    if (keeping) in.stopKeeping();
     return p;
 }
 
@@ -765,8 +777,9 @@ inline const uint8_t* readRepeatedBytesElement(const uint8_t* p, WireInput& in, 
 // ---- reads through a coded stream ------------------------------------------------------------------
 
 // Runs `read` on `target` over the bytes of `input` up to its limit, or to its end when it has
-// none: in place when its buffer holds them, else gathered from its buffers. The stream is passed
-// over as far as the read went; the read's outcome is given back.
+// none or ends first: in place when its buffer holds them, else read as the parse goes. The stream
+// is left after the bytes the parse read (see WireInput::leaveStream); the read's outcome is given
+// back.
 ParseStatus readCodedStream(CodedInput* input, ReadEnd (*read)(void* target, WireInput& in), void* target);
 
 // ---- required fields -----------------------------------------------------------------------------
@@ -945,6 +958,19 @@ inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, i
     return ok;
 }
 
+// The wire read of the structure of a call. A fresh one that runs out of memory leaves the
+// structure as a new one.
+template <class T>
+ReadEnd readWire(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
+    if ((flags & kFresh) == 0) return readRecord(record, ptr, in, flags);
+    try {
+        return readRecord(record, ptr, in, flags);
+    } catch (...) {
+        clearRecord(record);
+        throw;
+    }
+}
+
 // A JSON read in the given mode. A fresh read that fails (past the nesting limit) is done again as
 // an Add into the record made new, so that it ends as a new structure that read the same; one that
 // runs out of memory leaves the record as a new one.
@@ -1014,7 +1040,7 @@ inline uint64_t sizeAndWriteRecord(const T& record, uint8_t* target, uint64_t ca
             &p);                                                                                            \
     }                                                                                                       \
     ReadEnd Handler::parseWire(QVPacket& p, const uint8_t* ptr, WireInput& input, unsigned flags) const {   \
-        return readRecord(static_cast<Type&>(p), ptr, input, flags);                                        \
+        return readWire(static_cast<Type&>(p), ptr, input, flags);                                          \
     }                                                                                                       \
     bool Handler::parseJson(QVPacket& p, const Public::Base::JsonValue& json, ParseMode mode) const {       \
         return readJson(static_cast<Type&>(p), json, mode);                                                 \

@@ -9,11 +9,6 @@
 namespace Quorvel {
 namespace Protocol {
 
-// Reads a length prefix and that many bytes of the stream into `buffer`. A length that runs past
-// the end of the input or of the stream's limit fails before anything is read into `buffer`, which
-// then keeps its value.
-bool readBytesField(google::protobuf::io::CodedInputStream* input, Public::Base::SharedBuffer& buffer);
-
 // Writes the buffer's size as a varint and then its bytes.
 inline uint8_t* writeBytesFieldToArray(const Public::Base::SharedBuffer& buffer, uint8_t* target) {
     const uint32_t size = static_cast<uint32_t>(buffer.size());

@@ -1,7 +1,45 @@
 #include "streams/wireinput.h"
 
+#include <google/protobuf/io/coded_stream.h>
+
 namespace Quorvel {
 namespace Protocol {
+
+namespace {
+
+// The bytes that the field whose tag is at `p` takes before its value's bytes (its tag and value,
+// or its tag and length; a tag alone for a group, a group's end, field number 0 and wire types 6
+// and 7), when they lie in the `n` bytes at `p` or the read fails within them (a tag of more than
+// five bytes, a varint of more than ten); 0 when bytes past the n are needed.
+int64_t fieldHead(const uint8_t* p, int64_t n) {
+    uint32_t tag = 0;
+    int64_t head = 0;
+    for (;; ++head) {
+        if (head == 5) return 5;
+        if (head >= n) return 0;
+        tag |= static_cast<uint32_t>(p[head] & 0x7F) << (7 * head);  // bits past 32 are dropped
+        if (p[head] < 0x80) break;
+    }
+    ++head;
+    if ((tag >> 3) == 0) return head;
+    switch (tag & 7) {
+        case 0:
+        case 2:
+            for (int64_t i = 0; i < 10; ++i) {
+                if (head + i >= n) return 0;
+                if (p[head + i] < 0x80) return head + i + 1;
+            }
+            return head + 10;
+        case 1:
+            return head + 8 <= n ? head + 8 : 0;
+        case 5:
+            return head + 4 <= n ? head + 4 : 0;
+        default:
+            return head;
+    }
+}
+
+}  // namespace
 
 WireInput::WireInput(const Public::Base::SharedBufferArray& array, uint64_t offset, int length, int budget)
     : bufferEnd_(nullptr), recordEnd_(static_cast<uintptr_t>(length)), bufferEndOffset_(0), budget_(budget),
@@ -10,14 +48,41 @@ WireInput::WireInput(const Public::Base::SharedBufferArray& array, uint64_t offs
     settle(0);
 }
 
+WireInput::WireInput(google::protobuf::io::CodedInputStream* stream)
+    : bufferEnd_(nullptr), bufferEndOffset_(0), budget_(stream->RecursionBudget()), data_(nullptr), length_(0),
+      array_(nullptr), arrayOffset_(0), piece_(0), pieceStart_(0), stream_(stream) {
+    const int limit = stream->BytesUntilLimit();
+    unbounded_ = limit < 0;
+    length_ = unbounded_ ? kUnbounded : limit;
+    recordEnd_ = static_cast<uintptr_t>(length_);
+    topBudget_ = budget_;
+    const void* data = nullptr;
+    int size = 0;
+    stream->GetDirectBufferPointerInline(&data, &size);  // an empty one is taken by nextBuffer
+    buffer_ = static_cast<const uint8_t*>(data);
+    bufferSize_ = size;
+    settle(0);
+}
+
 std::pair<const uint8_t*, bool> WireInput::moreSlow(const uint8_t* ptr) {
     // Not at the record's end (more() tells that): past it, or past the region's end within it.
-    if (address(ptr) > recordEnd_) return {nullptr, false};
-    return {settle(offsetOf(ptr)), true};
+    if (address(ptr) > recordEnd_) return {corrupt(ptr), false};
+    const uint8_t* p = settle(offsetOf(ptr));
+    if (p == nullptr) return {nullptr, false};
+    return {p, address(p) != recordEnd_};  // a stream's end can end the structure read first
+}
+
+void WireInput::setRegion(const uint8_t* p, int64_t at, int64_t count, int64_t valid, int64_t recordEnd) {
+    bufferEnd_ = p + count;
+    bufferEndOffset_ = at + count;
+    validEnd_ = p + valid;
+    recordEnd_ = address(bufferEnd_) + static_cast<uintptr_t>(recordEnd - bufferEndOffset_);
+    updateLimitEnd();
 }
 
 const uint8_t* WireInput::settle(int64_t at) {
-    const int64_t recordEnd = bufferEndOffset_ + static_cast<int64_t>(recordEnd_ - address(bufferEnd_));
+    const int64_t recordEnd = recordEndOffset();
+    if (stream_ != nullptr) return settleStream(at, recordEnd);
     const uint8_t* p;
     int64_t count = 0;
     if (array_ == nullptr) {
@@ -27,28 +92,23 @@ const uint8_t* WireInput::settle(int64_t at) {
         p = at < length_ ? locate(at, count) : nullptr;
     }
     if (count > kSlop) {  // the region lies in the piece itself, its slop too
-        bufferEnd_ = p + count - kSlop;
-        bufferEndOffset_ = at + count - kSlop;
+        setRegion(p, at, count - kSlop, count, recordEnd);
     } else if (array_ == nullptr && length_ >= kSlop) {
         // The input's last bytes: a copy of its last kSlop bytes, zeros after them.
         memcpy(patch_, data_ + length_ - kSlop, kSlop);
         memset(patch_ + kSlop, 0, kSlop);
-        bufferEnd_ = patch_ + kSlop;
-        bufferEndOffset_ = length_;
-        p = bufferEnd_ - count;
+        p = patch_ + kSlop - count;
+        setRegion(p, at, count, count + kSlop, recordEnd);
     } else {
         // Near a piece's end: a copy of what follows, up to two slops of it, zeros past the input.
         const int64_t rest = length_ - at;
         const int64_t n = rest < 2 * kSlop ? rest : 2 * kSlop;
         memset(patch_, 0, sizeof patch_);
         copyOut(at, n, reinterpret_cast<char*>(patch_));
-        const int64_t region = n < kSlop ? n : kSlop;
-        bufferEnd_ = patch_ + region;
-        bufferEndOffset_ = at + region;
         p = patch_;
+        const int64_t region = n < kSlop ? n : kSlop;
+        setRegion(p, at, region, region + kSlop, recordEnd);
     }
-    recordEnd_ = address(bufferEnd_) + static_cast<uintptr_t>(recordEnd - bufferEndOffset_);
-    updateLimitEnd();
     return p;
 }
 
@@ -70,20 +130,123 @@ const uint8_t* WireInput::locate(int64_t at, int64_t& count) {
     return reinterpret_cast<const uint8_t*>(piece.buf()) + (position - pieceStart_);
 }
 
-void WireInput::copyOut(int64_t at, int64_t length, char* out) {
-    if (array_ == nullptr) {
-        memcpy(out, data_ + at, static_cast<size_t>(length));
+bool WireInput::copyOut(int64_t at, int64_t length, char* out) {
+    return gather(at, length, [&out](const uint8_t* bytes, int64_t n) {
+        memcpy(out, bytes, static_cast<size_t>(n));
+        out += n;
+    });
+}
+
+void WireInput::copyBefore(const uint8_t* ptr, int length, char* out) {
+    int64_t at = offsetOf(ptr) - length;
+    if (stream_ == nullptr) {
+        copyOut(at, length, out);
         return;
     }
-    while (length > 0) {
-        int64_t count;
-        const uint8_t* p = locate(at, count);
-        const int64_t n = count < length ? count : length;
-        memcpy(out, p, static_cast<size_t>(n));
-        at += n;
+    // A stream: the bytes it gave up are those kept from keptFrom_ on, the rest lie in its buffer.
+    if (at < streamAt_) {
+        const int64_t n = streamAt_ - at < length ? streamAt_ - at : length;
+        memcpy(out, kept_.data() + (at - keptFrom_), static_cast<size_t>(n));
         out += n;
-        length -= n;
+        at += n;
+        length -= static_cast<int>(n);
     }
+    if (length > 0) memcpy(out, buffer_ + (at - streamAt_), static_cast<size_t>(length));
+}
+
+void WireInput::noteCorrupt(const uint8_t* ptr) const {
+    if (corruptAt_ >= 0) return;
+    if (ptr == nullptr) {
+        corruptAt_ = length_;
+        return;
+    }
+    const int64_t at = offsetOf(ptr), end = recordEndOffset();
+    corruptAt_ = at < end ? at : end;
+    if (corruptAt_ > length_) corruptAt_ = length_;
+}
+
+// ---- coded streams -------------------------------------------------------------------------------
+
+bool WireInput::nextBuffer() {
+    if (bufferSize_ > 0) {
+        if (keptFrom_ >= 0) {
+            const int64_t from = keptFrom_ > streamAt_ ? keptFrom_ : streamAt_;
+            kept_.append(reinterpret_cast<const char*>(buffer_) + (from - streamAt_),
+                         static_cast<size_t>(streamAt_ + bufferSize_ - from));
+        }
+        stream_->Skip(static_cast<int>(bufferSize_));
+        streamAt_ += bufferSize_;
+        bufferSize_ = 0;
+    }
+    const void* data = nullptr;
+    int size = 0;
+    if (ended_ || !stream_->GetDirectBufferPointer(&data, &size) || size <= 0) {
+        ended_ = true;
+        length_ = streamAt_;
+        return false;
+    }
+    buffer_ = static_cast<const uint8_t*>(data);
+    bufferSize_ = size;
+    return true;
+}
+
+bool WireInput::passTo(int64_t to) {
+    while (to >= streamAt_ + bufferSize_)
+        if (!nextBuffer()) return false;
+    return true;
+}
+
+const uint8_t* WireInput::endOfStream(int64_t at, int64_t recordEnd) {
+    // The stream's bytes end at or before `at`. At their end, the record that ends there ends, and
+    // so does the structure read first, when no other record is open; any other is cut short.
+    if (at > length_ || (recordEnd != at && budget_ != topBudget_)) return corruptAtEnd();
+    memset(patch_, 0, kSlop);
+    setRegion(patch_, at, 0, 0, at);
+    return patch_;
+}
+
+const uint8_t* WireInput::settleStream(int64_t at, int64_t recordEnd) {
+    if (!passTo(at)) return endOfStream(at, recordEnd);
+    const uint8_t* p = buffer_ + (at - streamAt_);
+    const int64_t count = streamAt_ + bufferSize_ - at;
+    if (count > kSlop) {  // the region lies in the buffer itself, its slop too
+        setRegion(p, at, count - kSlop, count, recordEnd);
+        return p;
+    }
+    // The buffer's last bytes, from a copy. A record that ends among them is read there.
+    memcpy(patch_, p, static_cast<size_t>(count));
+    memset(patch_ + count, 0, kSlop);
+    if (recordEnd <= at + count) {
+        setRegion(patch_, at, recordEnd - at, count, recordEnd);
+        return patch_;
+    }
+    // Otherwise the next field's tag and value (or length) are read from the copy, which takes the
+    // stream's next buffers only while they do not lie in it.
+    int64_t n = count, head;
+    while ((head = fieldHead(patch_, n)) == 0) {
+        if (!nextBuffer()) {  // the input ends inside them
+            if (budget_ != topBudget_) return corruptAtEnd();
+            recordEnd = length_;  // the structure read first ends with the stream's bytes
+            break;
+        }
+        const int64_t m = bufferSize_ < 2 * kSlop - n ? bufferSize_ : 2 * kSlop - n;
+        memcpy(patch_ + n, buffer_, static_cast<size_t>(m));
+        n += m;
+        memset(patch_ + n, 0, kSlop);
+        if (recordEnd <= at + n) break;  // the record ends among them
+    }
+    if (head == 0) head = recordEnd - at < n ? recordEnd - at : n;
+    setRegion(patch_, at, head, n, recordEnd);
+    return patch_;
+}
+
+bool WireInput::leaveStream(const uint8_t* end) {
+    int64_t at = stoppedAt(end);
+    // No byte past those read was given up, so the place lies in the stream's current buffer.
+    if (at < streamAt_) at = streamAt_;
+    if (at > streamAt_ + bufferSize_) at = streamAt_ + bufferSize_;
+    if (at > streamAt_) stream_->Skip(static_cast<int>(at - streamAt_));
+    return end == nullptr || at < kUnbounded;
 }
 
 }  // namespace Protocol

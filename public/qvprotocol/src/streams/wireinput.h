@@ -1,17 +1,23 @@
 #pragma once
 
-// The bytes that a wire parse reads, through a plain pointer: one contiguous input or a range of a
-// buffer array. The parse loop keeps its position in a local pointer; this object keeps where the
-// current region ends and where the current record ends.
+// The bytes that a wire parse reads, through a plain pointer: one contiguous input, a range of a
+// buffer array, or a coded stream read as the parse goes. The parse loop keeps its position in a
+// local pointer; this object keeps where the current region ends and where the current record ends.
 //
-// Every region handed out is followed by kSlop readable bytes that continue the input (zeros past
-// its end), so that a tag or a value is decoded without a bounds check and checked once it is read.
-// A region that would end within kSlop bytes of its piece's end is a copy in the patch buffer, made
-// from the bytes around the boundary.
+// Every region handed out is followed by kSlop readable bytes, so that a tag or a value is decoded
+// without a bounds check and checked once it is read. For a contiguous input or a buffer array
+// they continue the input (zeros past its end), and a region that would end within kSlop bytes of
+// its piece's end is a copy in the patch buffer, made from the bytes around the boundary. A coded
+// stream can only go forward, so near the end of one of its buffers a region holds only the next
+// tag and value (or length) when they lie in that buffer, and the stream moves on to its next
+// buffer only for one that does not: it gives up no byte past those the parse reads.
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <utility>
+
+#include <google/protobuf/io/coded_stream.h>
 
 #include "Base/SharedBufferArray.h"
 
@@ -36,6 +42,8 @@ public:
     static constexpr int kShort = 48;
     // Nesting levels a parse may open below the record it starts with, as a coded stream allows.
     static constexpr int kDefaultBudget = 100;
+    // The end of a coded stream without a limit until its bytes end: past every input read.
+    static constexpr int64_t kUnbounded = int64_t(1) << 31;
 
     // The `size` bytes at `data` (size below 2^31).
     WireInput(const uint8_t* data, int size, int budget = kDefaultBudget)
@@ -52,10 +60,14 @@ public:
             recordEnd_ = address(bufferEnd_);
             limitEnd_ = bufferEnd_;
         }
+        validEnd_ = bufferEnd_ + kSlop;
     }
     // `length` bytes of `array` from `offset`, all of them in the array (length below 2^31).
     WireInput(const Public::Base::SharedBufferArray& array, uint64_t offset, int length,
               int budget = kDefaultBudget);
+    // The bytes of a coded stream from where it stands: up to its limit, or to its end when it has
+    // none or ends first, within its recursion budget. See leaveStream.
+    explicit WireInput(google::protobuf::io::CodedInputStream* stream);
 
     WireInput(const WireInput&) = delete;
     WireInput& operator=(const WireInput&) = delete;
@@ -87,33 +99,40 @@ public:
     // Bytes of the record from `ptr` on.
     int64_t bytesLeft(const uint8_t* ptr) const { return static_cast<int64_t>(recordEnd_ - address(ptr)); }
     bool atRecordEnd(const uint8_t* ptr) const { return address(ptr) == recordEnd_; }
-    // Whether the `length` bytes from `ptr` lie in memory as they are, in this region and its slop.
-    QVPROTOCOL_ALWAYS_INLINE bool inPlace(const uint8_t* ptr, int length) const {
-        return length <= bufferEnd_ + kSlop - ptr;
-    }
+    // Whether the `length` bytes from `ptr` lie in memory as they are, in this region and after it.
+    QVPROTOCOL_ALWAYS_INLINE bool inPlace(const uint8_t* ptr, int length) const { return length <= validEnd_ - ptr; }
     // The input offset of `ptr`.
     int64_t offsetOf(const uint8_t* ptr) const { return bufferEndOffset_ + (ptr - bufferEnd_); }
 
-    // The position `length` bytes after `ptr`, which the record holds.
+    // The position `length` bytes after `ptr`, which the record holds (null: the input ended first).
     QVPROTOCOL_ALWAYS_INLINE const uint8_t* skip(const uint8_t* ptr, int length) {
         return inPlace(ptr, length) ? ptr + length : settle(offsetOf(ptr) + length);
     }
     // The position of the record's end.
     const uint8_t* skipToRecordEnd(const uint8_t* ptr) { return skip(ptr, static_cast<int>(bytesLeft(ptr))); }
 
-    // Copies the `length` bytes that end at `ptr` (which all lie in the input) to `out`.
-    void copyBefore(const uint8_t* ptr, int length, char* out) { copyOut(offsetOf(ptr) - length, length, out); }
+    // Copies the `length` bytes that end at `ptr` (which all lie in the input, and for a coded
+    // stream in one element kept as it passed, see keepFrom) to `out`.
+    void copyBefore(const uint8_t* ptr, int length, char* out);
     // Copies the `length` bytes from `ptr`, which the record holds, to `out`; gives the position
-    // after them.
+    // after them (null: the input ended first).
     const uint8_t* copy(const uint8_t* ptr, int length, char* out) {
         if (inPlace(ptr, length)) {
             memcpy(out, ptr, static_cast<size_t>(length));
             return ptr + length;
         }
         const int64_t at = offsetOf(ptr);
-        copyOut(at, length, out);
+        if (!copyOut(at, length, out)) return corruptAtEnd();
         return settle(at + length);
     }
+    // Whether the input is known to hold the `length` bytes from `ptr` that the record holds, so
+    // that room for them may be made before they are read: always, but for a coded stream without
+    // a limit, whose bytes may end before.
+    bool vouchesFor() const { return stream_ == nullptr || !unbounded_; }
+    // Hands the `length` bytes from `ptr`, which the record holds, to `take(bytes, n)` piece by
+    // piece as they come; gives the position after them (null: the input ended first).
+    template <class Take>
+    const uint8_t* takeEach(const uint8_t* ptr, int length, Take take);
 
     // ---- records ---------------------------------------------------------------------------------
 
@@ -144,15 +163,59 @@ public:
     // looks ahead at).
     const uint8_t* visibleEnd(const uint8_t* ptr) const {
         const int64_t left = bytesLeft(ptr);
-        const int64_t inMemory = bufferEnd_ + kSlop - ptr;
+        const int64_t inMemory = validEnd_ - ptr;
         return ptr + (left < inMemory ? left : inMemory);
     }
+
+    // ---- failures --------------------------------------------------------------------------------
+
+    // Null, for a read that found the input corrupt once it had read up to `ptr` (or up to the end
+    // of its record, when that comes first). The first such place is where leaveStream leaves a
+    // coded stream.
+    QVPROTOCOL_ALWAYS_INLINE const uint8_t* corrupt(const uint8_t* ptr) const {
+        noteCorrupt(ptr);
+        return nullptr;
+    }
+    // The same where the input ended inside a record or a value.
+    QVPROTOCOL_ALWAYS_INLINE const uint8_t* corruptAtEnd() const {
+        noteCorrupt(nullptr);
+        return nullptr;
+    }
+
+    // ---- coded streams ---------------------------------------------------------------------------
+
+    // Before a list element whose `length` bytes from `ptr` do not lie in memory: keeps the bytes
+    // of a coded stream from `ptr` on as the stream gives them up, so that the element's bytes can
+    // be kept should it fail. True when it started keeping (stopKeeping ends it); for other inputs,
+    // which stay in memory, false.
+    bool keepFrom(const uint8_t* ptr, int length) {
+        if (QVPROTOCOL_LIKELY(stream_ == nullptr || inPlace(ptr, length)) || keptFrom_ >= 0) return false;
+        keptFrom_ = offsetOf(ptr);
+        kept_.clear();
+        return true;
+    }
+    void stopKeeping() { keptFrom_ = -1; }
+
+    // Where a parse stopped reading: at `end`, or where it found the input corrupt (`end` null).
+    int64_t stoppedAt(const uint8_t* end) const {
+        if (end != nullptr) return offsetOf(end);
+        return corruptAt_ > 0 ? corruptAt_ : 0;
+    }
+    // Leaves the coded stream after the bytes the parse read: at `end` where it ended (after the
+    // record, at the stream's limit or end, or after a tag of field number 0), or, for a parse
+    // that found the input corrupt (`end` null), where it found it (see corrupt). False for a parse
+    // that reached 2^31 bytes of a stream without a limit, which is refused like any input of that
+    // size.
+    bool leaveStream(const uint8_t* end);
 
 private:
     // Positions as numbers: a record's end may lie past the current region, outside its memory.
     static uintptr_t address(const uint8_t* ptr) { return reinterpret_cast<uintptr_t>(ptr); }
     void updateLimitEnd() {
         limitEnd_ = recordEnd_ < address(bufferEnd_) ? bufferEnd_ - (address(bufferEnd_) - recordEnd_) : bufferEnd_;
+    }
+    int64_t recordEndOffset() const {
+        return bufferEndOffset_ + static_cast<int64_t>(recordEnd_ - address(bufferEnd_));
     }
     // Copies `size` bytes (at most kShort) to the patch buffer, kSlop zeros after them.
     QVPROTOCOL_ALWAYS_INLINE void copyShort(const uint8_t* data, int size) {
@@ -182,28 +245,109 @@ private:
         memset(patch_ + size, 0, kSlop);
     }
     std::pair<const uint8_t*, bool> moreSlow(const uint8_t* ptr);
-    // Makes the region that starts at input offset `at` the current one; gives its first byte.
+    // Notes the place of corrupt() (null: the input's end) unless one was noted.
+    QVPROTOCOL_COLD void noteCorrupt(const uint8_t* ptr) const;
+    // Makes the region that starts at input offset `at` (where a field begins) the current one;
+    // gives its first byte (null: the input ended inside a record).
     const uint8_t* settle(int64_t at);
+    // Sets the current region to `count` bytes at `p`, the input from offset `at`, `valid` of
+    // them input (readable) and the record's end kept.
+    void setRegion(const uint8_t* p, int64_t at, int64_t count, int64_t valid, int64_t recordEnd);
     // The bytes from offset `at` of an array's range that lie together in one piece: their address,
     // and how many.
     const uint8_t* locate(int64_t at, int64_t& count);
-    void copyOut(int64_t at, int64_t length, char* out);
+    // Hands the `length` bytes from offset `at` to `take(bytes, n)` piece by piece; false when the
+    // input ends first (only a coded stream can).
+    template <class Take>
+    bool gather(int64_t at, int64_t length, Take take);
+    bool copyOut(int64_t at, int64_t length, char* out);
+
+    // ---- coded streams ----
+    const uint8_t* settleStream(int64_t at, int64_t recordEnd);
+    // The stream's next buffer after the current one, which the parse has passed whole; false when
+    // the stream has no more (its end or its limit), which then ends the input there.
+    bool nextBuffer();
+    // Gives up the stream's bytes up to offset `to`, keeping those an element needs (keepFrom);
+    // false when the stream ends first.
+    bool passTo(int64_t to);
+    // At the input's end, found at a field boundary: the end of the structure read first, or a
+    // record cut short.
+    const uint8_t* endOfStream(int64_t at, int64_t recordEnd);
 
     const uint8_t* limitEnd_;   // reads go on while below it: the record's end, or the region's
     const uint8_t* bufferEnd_;  // the end of the current region
+    const uint8_t* validEnd_;   // the end of the input's bytes that lie in memory from the region on
     uintptr_t recordEnd_;       // where the current record ends, as the address it has in this region
     int64_t bufferEndOffset_;   // the input offset of bufferEnd_
     int budget_;
 
-    // The input: contiguous bytes, or a buffer array and the piece last located in it.
+    // The input: contiguous bytes, a buffer array and the piece last located in it, or a stream.
     const uint8_t* data_;
     int64_t length_;
     const Public::Base::SharedBufferArray* array_;
     uint64_t arrayOffset_;
     size_t piece_;
     uint64_t pieceStart_;  // the array position of that piece's first byte
+
+    // A coded stream: its current buffer holds the bytes from streamAt_ on, which it has not given
+    // up yet. length_ is where its limit ends them until its bytes end (ended_).
+    google::protobuf::io::CodedInputStream* stream_ = nullptr;
+    const uint8_t* buffer_ = nullptr;
+    int64_t bufferSize_ = 0;
+    int64_t streamAt_ = 0;
+    bool ended_ = false;
+    bool unbounded_ = false;  // no limit: the structure read first ends with the stream's bytes
+    int topBudget_ = 0;       // the budget while the structure read first is the current record
+    int64_t keptFrom_ = -1;   // keepFrom's offset, -1 when not keeping
+    std::string kept_;        // the bytes given up from keptFrom_ on
+    mutable int64_t corruptAt_ = -1;
+
     uint8_t patch_[kShort + kSlop];
 };
+
+template <class Take>
+bool WireInput::gather(int64_t at, int64_t length, Take take) {
+    if (stream_ == nullptr) {
+        if (array_ == nullptr) {
+            take(data_ + at, length);
+            return true;
+        }
+        while (length > 0) {
+            int64_t count;
+            const uint8_t* p = locate(at, count);
+            const int64_t n = count < length ? count : length;
+            take(p, n);
+            at += n;
+            length -= n;
+        }
+        return true;
+    }
+    // A stream: what the region's copy holds of those it gave up, then its buffers from where it
+    // stands.
+    if (at < streamAt_) {
+        const int64_t patchStart = bufferEndOffset_ - (bufferEnd_ - patch_);
+        const int64_t n = streamAt_ - at < length ? streamAt_ - at : length;
+        take(patch_ + (at - patchStart), n);
+        at += n;
+        length -= n;
+    }
+    while (length > 0) {
+        if (!passTo(at)) return false;
+        const int64_t inBuffer = streamAt_ + bufferSize_ - at;
+        const int64_t n = inBuffer < length ? inBuffer : length;
+        take(buffer_ + (at - streamAt_), n);
+        at += n;
+        length -= n;
+    }
+    return true;
+}
+
+template <class Take>
+const uint8_t* WireInput::takeEach(const uint8_t* ptr, int length, Take take) {
+    const int64_t at = offsetOf(ptr);
+    if (!gather(at, length, take)) return corruptAtEnd();
+    return settle(at + length);
+}
 
 }  // namespace Protocol
 }  // namespace Quorvel
