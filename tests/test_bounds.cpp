@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+
 #include "allocationfaults.h"
 #include "messagetest.h"
 #include "qvpacketbasecpp.h"
@@ -377,6 +379,43 @@ std::function<size_t(size_t)> wireShape(const char* element, size_t piece) {
     return [bytes = hexBytes(element), piece](size_t count) { return parseAllocation<T>(bytes, count, piece); };
 }
 
+// Copies the bytes `block` at a time into one buffer that every read reuses.
+class BlockCopies : public google::protobuf::io::CopyingInputStream {
+public:
+    BlockCopies(const std::string& bytes, int block) : bytes_(bytes), block_(block) {}
+    int Read(void* buffer, int size) override {
+        const int n = std::min({size, block_, static_cast<int>(bytes_.size() - at_)});
+        memcpy(buffer, bytes_.data() + at_, static_cast<size_t>(n));
+        at_ += static_cast<size_t>(n);
+        return n;
+    }
+
+private:
+    const std::string& bytes_;
+    int block_;
+    size_t at_ = 0;
+};
+
+// The same through a coded stream of `block`-byte blocks, within a limit of the whole or none.
+template <class T>
+std::function<size_t(size_t)> streamShape(const char* element, int block, bool limited) {
+    return [bytes = hexBytes(element), block, limited](size_t count) {
+        std::string input;
+        for (size_t i = 0; i < count; ++i) input += bytes;
+        BlockCopies copies(input, block);
+        google::protobuf::io::CopyingInputStreamAdaptor stream(&copies, block);
+        google::protobuf::io::CodedInputStream coded(&stream);
+        if (limited) coded.PushLimit(static_cast<int>(input.size()));
+        T record;
+        const AllocationTally tally;
+        const ParseStatus status = T::Handler::readFrom(record, &coded);
+        const size_t allocated = tally.bytes();
+        EXPECT_EQ(status, ParseStatus::Ok) << toHex(bytes);
+        EXPECT_EQ(coded.CurrentPosition(), static_cast<int>(input.size())) << toHex(bytes);
+        return allocated;
+    };
+}
+
 }  // namespace
 
 // However a list's elements arrive (in pieces of any size, each followed by another field, between
@@ -404,6 +443,12 @@ TEST(BoundsMemory, ListsGrowInProportionToTheInputInEveryArrangement) {
         {"texts, records and bytes values of three lists alternating",
          wireShape<QVProtoEmailSendRequest>("12 01 61 32 00 2A 01 00", 0), 4096},
         {"numbers each followed by an unknown varint", wireShape<QVProtoUints>("08 01 18 00", 0), 4096},
+        {"camera ids through a coded stream of 7-byte blocks", streamShape<QVProtoCameraIds>(ids, 7, false), 4096},
+        {"the same within a limit", streamShape<QVProtoCameraIds>(ids, 7, true), 4096},
+        {"camera ids and ids that fail alternating, through 3-byte blocks",
+         streamShape<QVProtoCameraIds>("0A 04 08 01 10 02 0A 00", 3, false), 4096},
+        {"texts, records and bytes values alternating, through 5-byte blocks",
+         streamShape<QVProtoEmailSendRequest>("12 01 61 32 00 2A 01 00", 5, false), 4096},
         {"camera ids from a JSON array",
          [](size_t count) {
              JsonValue json(JsonValue::objectValue);

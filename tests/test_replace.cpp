@@ -115,7 +115,7 @@ void expectSame(const Parsed& replaced, const Parsed& added, const std::string& 
 // registered): from one buffer, or from the pieces of an array.
 template <class T>
 bool parseRecordIn(WireInput& in, T& record, ParseMode mode) {
-    const ReadEnd end = readRecord(record, in.begin(), in, topFlags(mode));
+    const ReadEnd end = readWire(record, in.begin(), in, topFlags(mode));
     return end.ptr != nullptr && end.status == ParseStatus::Ok;
 }
 template <class T>

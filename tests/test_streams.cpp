@@ -222,6 +222,7 @@ TEST(CodedStream, StopsInOnePlaceWhateverTheBlocks) {
         "0A 04 08 01 10 02 00 0A 04 08 03 10 04",
         "0A 04 08 01 10 02 0A 85 00 08 03 10 04 00 0A 02 08 09",          // a longer length
         "0A 04 08 01 10 02 0A 08",                                       // an element cut short
+        "0A 04 08 01 10 02 0A 09 08 03 1A 02 41 42",                      // ... after a kept text
     };
     for (const std::string& hex : lists) {
         const std::string bytes = hexBytes(hex);

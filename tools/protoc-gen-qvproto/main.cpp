@@ -511,8 +511,7 @@ private:
         snprintf(req, sizeof req, "0x%" PRIx64 "ULL", required);
         o << "ReadEnd " << H << "::read(" << T
           << "& p, const uint8_t* ptr, WireInput& in, size_t* block, unsigned flags) {\n"
-          << "    RecordRead<" << T << ">::Block own;\n    RecordRead<" << T
-          << "> r(p, block, flags, own);\n    uint64_t pending = " << req << ";\n"
+          << "    RecordRead<" << T << "> r(p, block, flags);\n    uint64_t pending = " << req << ";\n"
           << "    while (in.more(ptr)) {\n        uint32_t tag;\n        ptr = readTag(ptr, tag);\n"
           << "        switch (tag) {\n";
         for (size_t i = 0; i < fields.size(); ++i) {

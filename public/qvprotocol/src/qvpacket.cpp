@@ -340,7 +340,11 @@ const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, s
     return p;
 }
 
-const uint8_t* readBytesAside(const uint8_t* p, WireInput& in, int length, SharedBuffer& field) {
+const uint8_t* readBytesSpanning(const uint8_t* p, WireInput& in, int length, SharedBuffer& field) {
+    if (in.vouchesFor() || field.capacity() >= static_cast<size_t>(length)) {
+        field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
+        return in.copy(p, length, field.buf());
+    }
     SharedBuffer gathered;
     p = in.takeEach(p, length, [&gathered](const uint8_t* bytes, int64_t n) {
         gathered.__push_back(bytes, static_cast<size_t>(n), "Quorvel::Protocol::readBytesField", __LINE__);
@@ -520,7 +524,8 @@ ParseStatus readCodedStream(CodedInput* input, ReadEnd (*read)(void* target, Wir
         input->Skip(static_cast<int>(in.stoppedAt(end.ptr)));
         return end.ptr == nullptr ? ParseStatus::Corrupt : end.status;
     }
-    WireInput in(input);
+    WireInput::Stream stream(input);
+    WireInput in(stream);
     const ReadEnd end = read(target, in);
     if (!in.leaveStream(end.ptr)) return ParseStatus::Corrupt;
     return end.ptr == nullptr ? ParseStatus::Corrupt : end.status;

@@ -254,13 +254,12 @@ struct ReadEnd {
 // How a read of a record goes about it.
 enum ReadFlags : unsigned {
     kFresh = 1,  // replaces what the record holds (see RecordRead)
-    kTop = 2,    // the structure of the call: its required texts are checked too
 };
 // The flags of a parse that the entry points start.
 inline unsigned topFlags(ParseMode mode) {
     static_assert(static_cast<unsigned>(ParseMode::Replace) == kFresh && static_cast<unsigned>(ParseMode::Add) == 0,
                   "a mode is its flag");
-    return static_cast<unsigned>(mode) | kTop;
+    return static_cast<unsigned>(mode);
 }
 
 // Decodes a varint of up to ten bytes (bits past 64 are dropped); null when it is longer. Each
@@ -397,20 +396,21 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readStringField(const uint8_t* p, WireIn
     p = readLength(p, in, length);
     return p != nullptr ? readStringBytes(p, in, length, field) : nullptr;
 }
-// The bytes of a bytes field that a coded stream without a limit gives piece by piece, into a new
-// buffer that grows as they come.
-const uint8_t* readBytesAside(const uint8_t* p, WireInput& in, int length, SharedBuffer& field);
+// The bytes of a bytes field that do not lie in the region: copied across regions into the room
+// the field has, or, from a coded stream without a limit, into a new buffer that grows as they
+// come.
+const uint8_t* readBytesSpanning(const uint8_t* p, WireInput& in, int length, SharedBuffer& field);
 // A bytes field keeps its buffer when it holds it alone with room enough.
 inline const uint8_t* readBytesField(const uint8_t* p, WireInput& in, SharedBuffer& field) {
     int length;
     p = readLength(p, in, length);
     if (p == nullptr) return nullptr;
-    if (QVPROTOCOL_LIKELY(in.inPlace(p, length)) || in.vouchesFor() ||
-        field.capacity() >= static_cast<size_t>(length)) {
+    if (QVPROTOCOL_LIKELY(in.inPlace(p, length))) {
         field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
-        return length == 0 ? p : in.copy(p, length, field.buf());
+        if (length > 0) memcpy(field.buf(), p, static_cast<size_t>(length));
+        return p + length;
     }
-    return readBytesAside(p, in, length, field);
+    return readBytesSpanning(p, in, length, field);
 }
 
 // ---- one read of a record ------------------------------------------------------------------------
@@ -420,58 +420,53 @@ inline const uint8_t* readBytesField(const uint8_t* p, WireInput& in, SharedBuff
 // is read afresh the first time it arrives and added to the times after, and one that does not
 // arrive ends up as a new one. The room the record held is used again throughout.
 //
-// A fresh read keeps its cursors in one block of words for the record and, after them, for each
-// of its single records (and theirs), so that a single record sent in pieces goes on where its
-// last piece ended. The read that owns the block (the structure of the call, or a list element
-// read into one held) cuts the lists at their cursors when it ends, also when it fails; until then
-// the room past the cursors stays where it is.
+// A fresh read keeps its cursors in a block of words for the record and, after them, for each of
+// its single records (and theirs), so that a single record sent in pieces goes on where its last
+// piece ended. The caller that starts a fresh read gives it the block and, once the read ended, also
+// when it failed, cuts the lists at their cursors (finishRead); until then the room past the cursors
+// stays where it is.
 
 constexpr size_t kAdding = SIZE_MAX;  // the cursor of a list that a read appends to
+
+// The block of a fresh read of a `T`: the record's words (its lists' cursors, the kept fields', the
+// single records that arrived), then those of its single records (and theirs), each set as its
+// record arrives.
+template <class T>
+using CursorBlock = std::array<size_t, T::Handler::kCursorWords>;
 
 template <class T>
 class RecordRead {
 public:
     using Handler = typename T::Handler;
-    // The block a fresh read that owns one keeps: the record's words (its lists' cursors, the kept
-    // fields', the single records that arrived), then those of its single records (and theirs),
-    // each set as its record arrives. A local of its own beside the read's cursors, so that those
-    // can stay in registers.
-    using Block = std::array<size_t, Handler::kCursorWords>;
 
-    // `block`: the record's words in the block of the fresh read it is part of; null for a read
-    // that adds, or a fresh read that owns its block, `own`. `kFresh` starts the cursors, and the
-    // record, afresh; without it a read of a record in a block goes on where its last piece ended.
-    RecordRead(T& record, size_t* block, unsigned flags, Block& own)
-        : record_(record), block_(block != nullptr ? block : own.data()), own_(own.data()) {
-        if ((flags & kFresh) != 0) {
-            lists_.fill(0);
-            kept_ = 0;
-            arrived_ = 0;
-            if (block != nullptr) store();  // what its owner cuts by, should the read not end
-            Handler::resetFields(record);
-        } else if (block != nullptr) {
-            std::copy(block, block + Handler::kLists, lists_.begin());
-            kept_ = block[Handler::kLists];
-            arrived_ = block[Handler::kLists + 1];
-        } else {
+    // `block`: the record's words in the block of a fresh read (null: the read adds). `kFresh`
+    // starts them, and the record, afresh; without it the read goes on where its last piece ended.
+    // The cursors themselves are kept here, so that they can stay in registers, and stored in the
+    // block at the start and the end.
+    RecordRead(T& record, size_t* block, unsigned flags) : block_(block) {
+        if (block == nullptr) {
             lists_.fill(kAdding);
             kept_ = kAdding;
             arrived_ = 0;
+        } else if ((flags & kFresh) != 0) {
+            lists_.fill(0);
+            kept_ = 0;
+            arrived_ = 0;
+            store();  // what the caller cuts by, should the read not end
+            Handler::resetFields(record);
+        } else {
+            std::copy(block, block + Handler::kLists, lists_.begin());
+            kept_ = block[Handler::kLists];
+            arrived_ = kSingles ? block[Handler::kLists + 1] : 0;
         }
     }
     RecordRead(const RecordRead&) = delete;
     RecordRead& operator=(const RecordRead&) = delete;
 
-    // Ends the read at `ptr` (null: corrupt), also when it fails: a fresh read that owns its block
-    // cuts the lists and kept fields at their cursors and clears the single records that did not
-    // arrive; one in a block leaves its cursors there for its next piece. `complete`: every
-    // required field arrived.
+    // Ends the read at `ptr` (null: corrupt), also when it fails; a fresh read leaves its cursors
+    // in its block. `complete`: every required field arrived.
     QVPROTOCOL_ALWAYS_INLINE ReadEnd finish(const uint8_t* ptr, bool complete) {
-        if (kept_ != kAdding) {
-            store();
-            if (block_ == own_) Handler::finishRead(record_, block_);
-            kept_ = kAdding;  // ended
-        }
+        if (block_ != nullptr) store();
         return {ptr, complete ? ParseStatus::Ok : ParseStatus::Missing};
     }
 
@@ -485,7 +480,7 @@ public:
         unsigned flags;
     };
     QVPROTOCOL_ALWAYS_INLINE Single single(int n, size_t at) {
-        if (kept_ == kAdding) return {nullptr, 0};
+        if (block_ == nullptr) return {nullptr, 0};
         const size_t bit = size_t(1) << n;
         const bool first = (arrived_ & bit) == 0;
         arrived_ |= bit;
@@ -499,9 +494,9 @@ private:
         block_[Handler::kLists + 1] = arrived_;
     }
 
-    T& record_;
-    size_t* block_;  // the record's words: in the block of its owner, or its own
-    size_t* own_;
+    // Whether the record has single records, whose arrival is kept.
+    static constexpr bool kSingles = Handler::kCursorWords > Handler::kLists + 2;
+    size_t* block_;
     std::array<size_t, Handler::kLists> lists_;  // where each list's next element goes
     size_t kept_;                                // where the next kept field goes; kAdding when adding
     size_t arrived_;                             // the single records that arrived, by field number
@@ -513,23 +508,22 @@ inline void cutList(V& list, size_t next) {
     if (!list.empty() && next < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(next), list.end());
 }
 
-// Makes a record what a new one is, keeping its room.
+// Makes a record what a new one is, keeping its room: as a fresh read of nothing, whose every list
+// is cut and every single record, not having arrived, cleared in turn.
 template <class T>
 inline void clearRecord(T& record) {
-    // A fresh read of nothing: every list is cut, and every single record, not having arrived, is
-    // cleared in turn.
-    typename RecordRead<T>::Block block;
-    RecordRead<T> nothing(record, nullptr, kFresh, block);
-    nothing.finish(nullptr, true);
+    std::array<size_t, T::Handler::kLists + 2> none{};
+    T::Handler::resetFields(record);
+    T::Handler::finishRead(record, none.data());
 }
 
-// A read of the record at `ptr` that starts it, fresh or adding as `flags` say. The structure of
-// the call (kTop) is Incomplete when it arrived whole but misses a required text.
+// A read of the record at `ptr` that starts it, adding, or fresh (kFresh) in a block of its own.
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE ReadEnd readRecord(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
-    ReadEnd end = T::Handler::read(record, ptr, in, nullptr, flags);
-    if ((flags & kTop) != 0 && end.status == ParseStatus::Ok && !T::Handler::initialized(record))
-        end.status = ParseStatus::Incomplete;
+    if ((flags & kFresh) == 0) return T::Handler::read(record, ptr, in, nullptr, flags);
+    CursorBlock<T> block;
+    const ReadEnd end = T::Handler::read(record, ptr, in, block.data(), flags);
+    T::Handler::finishRead(record, block.data());
     return end;
 }
 
@@ -660,7 +654,7 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readElementRecord(const uint8_t* p, int 
     if (!fresh) return readNested(p, length, in, record, false, whole, [&](const uint8_t* q) {
         return T::Handler::read(record, q, in, nullptr, 0);
     });
-    typename RecordRead<T>::Block cursors;
+    CursorBlock<T> cursors;
     p = readNested(p, length, in, record, false, whole, [&](const uint8_t* q) {
         return T::Handler::read(record, q, in, cursors.data(), kFresh);
     });
@@ -958,17 +952,23 @@ inline bool jsonArrayToMessageVector(std::vector<T>& list, const JsonValue& j, i
     return ok;
 }
 
-// The wire read of the structure of a call. A fresh one that runs out of memory leaves the
-// structure as a new one.
+// The wire read of the structure of a call, which is Incomplete when it arrived whole but misses
+// a required text. A fresh one that runs out of memory leaves the structure as a new one.
 template <class T>
-ReadEnd readWire(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
-    if ((flags & kFresh) == 0) return readRecord(record, ptr, in, flags);
+ReadEnd readWireFresh(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
     try {
         return readRecord(record, ptr, in, flags);
     } catch (...) {
         clearRecord(record);
         throw;
     }
+}
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE ReadEnd readWire(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
+    ReadEnd end = (flags & kFresh) == 0 ? T::Handler::read(record, ptr, in, nullptr, flags)
+                                        : readWireFresh(record, ptr, in, flags);
+    if (end.status == ParseStatus::Ok && !T::Handler::initialized(record)) end.status = ParseStatus::Incomplete;
+    return end;
 }
 
 // A JSON read in the given mode. A fresh read that fails (past the nesting limit) is done again as

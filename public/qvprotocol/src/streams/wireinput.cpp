@@ -48,26 +48,27 @@ WireInput::WireInput(const Public::Base::SharedBufferArray& array, uint64_t offs
     settle(0);
 }
 
-WireInput::WireInput(google::protobuf::io::CodedInputStream* stream)
-    : bufferEnd_(nullptr), bufferEndOffset_(0), budget_(stream->RecursionBudget()), data_(nullptr), length_(0),
-      array_(nullptr), arrayOffset_(0), piece_(0), pieceStart_(0), stream_(stream) {
-    const int limit = stream->BytesUntilLimit();
-    unbounded_ = limit < 0;
-    length_ = unbounded_ ? kUnbounded : limit;
+WireInput::WireInput(Stream& stream)
+    : bufferEnd_(nullptr), bufferEndOffset_(0), budget_(stream.input->RecursionBudget()), data_(nullptr),
+      length_(0), array_(nullptr), arrayOffset_(0), piece_(0), pieceStart_(0), stream_(&stream) {
+    const int limit = stream.input->BytesUntilLimit();
+    stream.unbounded = limit < 0;
+    length_ = stream.unbounded ? kUnbounded : limit;
     recordEnd_ = static_cast<uintptr_t>(length_);
-    topBudget_ = budget_;
+    stream.topBudget = budget_;
     const void* data = nullptr;
     int size = 0;
-    stream->GetDirectBufferPointerInline(&data, &size);  // an empty one is taken by nextBuffer
-    buffer_ = static_cast<const uint8_t*>(data);
-    bufferSize_ = size;
+    stream.input->GetDirectBufferPointerInline(&data, &size);  // an empty one is taken by nextBuffer
+    stream.buffer = static_cast<const uint8_t*>(data);
+    stream.size = size;
     settle(0);
 }
 
 std::pair<const uint8_t*, bool> WireInput::moreSlow(const uint8_t* ptr) {
     // Not at the record's end (more() tells that): past it, or past the region's end within it.
     if (address(ptr) > recordEnd_) return {corrupt(ptr), false};
-    const uint8_t* p = settle(offsetOf(ptr));
+    if (stream_ != nullptr && stream_->cut) return {corruptAtEnd(), false};
+    const uint8_t* p = settle(offsetOf(ptr), true);
     if (p == nullptr) return {nullptr, false};
     return {p, address(p) != recordEnd_};  // a stream's end can end the structure read first
 }
@@ -80,9 +81,9 @@ void WireInput::setRegion(const uint8_t* p, int64_t at, int64_t count, int64_t v
     updateLimitEnd();
 }
 
-const uint8_t* WireInput::settle(int64_t at) {
+const uint8_t* WireInput::settle(int64_t at, bool field) {
     const int64_t recordEnd = recordEndOffset();
-    if (stream_ != nullptr) return settleStream(at, recordEnd);
+    if (stream_ != nullptr) return settleStream(at, recordEnd, field);
     const uint8_t* p;
     int64_t count = 0;
     if (array_ == nullptr) {
@@ -143,15 +144,15 @@ void WireInput::copyBefore(const uint8_t* ptr, int length, char* out) {
         copyOut(at, length, out);
         return;
     }
-    // A stream: the bytes it gave up are those kept from keptFrom_ on, the rest lie in its buffer.
-    if (at < streamAt_) {
-        const int64_t n = streamAt_ - at < length ? streamAt_ - at : length;
-        memcpy(out, kept_.data() + (at - keptFrom_), static_cast<size_t>(n));
+    // A stream: the bytes it gave up are those kept from stream_->keptFrom on, the rest lie in its buffer.
+    if (at < stream_->at) {
+        const int64_t n = stream_->at - at < length ? stream_->at - at : length;
+        memcpy(out, stream_->kept.data() + (at - stream_->keptFrom), static_cast<size_t>(n));
         out += n;
         at += n;
         length -= static_cast<int>(n);
     }
-    if (length > 0) memcpy(out, buffer_ + (at - streamAt_), static_cast<size_t>(length));
+    if (length > 0) memcpy(out, stream_->buffer + (at - stream_->at), static_cast<size_t>(length));
 }
 
 void WireInput::noteCorrupt(const uint8_t* ptr) const {
@@ -168,47 +169,55 @@ void WireInput::noteCorrupt(const uint8_t* ptr) const {
 // ---- coded streams -------------------------------------------------------------------------------
 
 bool WireInput::nextBuffer() {
-    if (bufferSize_ > 0) {
-        if (keptFrom_ >= 0) {
-            const int64_t from = keptFrom_ > streamAt_ ? keptFrom_ : streamAt_;
-            kept_.append(reinterpret_cast<const char*>(buffer_) + (from - streamAt_),
-                         static_cast<size_t>(streamAt_ + bufferSize_ - from));
+    if (stream_->size > 0) {
+        if (stream_->keptFrom >= 0) {
+            const int64_t from = stream_->keptFrom > stream_->at ? stream_->keptFrom : stream_->at;
+            stream_->kept.append(reinterpret_cast<const char*>(stream_->buffer) + (from - stream_->at),
+                         static_cast<size_t>(stream_->at + stream_->size - from));
         }
-        stream_->Skip(static_cast<int>(bufferSize_));
-        streamAt_ += bufferSize_;
-        bufferSize_ = 0;
+        stream_->input->Skip(static_cast<int>(stream_->size));
+        stream_->at += stream_->size;
+        stream_->size = 0;
     }
     const void* data = nullptr;
     int size = 0;
-    if (ended_ || !stream_->GetDirectBufferPointer(&data, &size) || size <= 0) {
-        ended_ = true;
-        length_ = streamAt_;
+    if (stream_->ended || !stream_->input->GetDirectBufferPointer(&data, &size) || size <= 0) {
+        stream_->ended = true;
+        length_ = stream_->at;
         return false;
     }
-    buffer_ = static_cast<const uint8_t*>(data);
-    bufferSize_ = size;
+    stream_->buffer = static_cast<const uint8_t*>(data);
+    stream_->size = size;
     return true;
 }
 
 bool WireInput::passTo(int64_t to) {
-    while (to >= streamAt_ + bufferSize_)
+    while (to >= stream_->at + stream_->size)
         if (!nextBuffer()) return false;
     return true;
 }
 
-const uint8_t* WireInput::endOfStream(int64_t at, int64_t recordEnd) {
+const uint8_t* WireInput::endOfStream(int64_t at, int64_t recordEnd, bool field) {
     // The stream's bytes end at or before `at`. At their end, the record that ends there ends, and
     // so does the structure read first, when no other record is open; any other is cut short.
-    if (at > length_ || (recordEnd != at && budget_ != topBudget_)) return corruptAtEnd();
+    if (at > length_) return corruptAtEnd();
+    if (recordEnd != at && budget_ != stream_->topBudget) return field ? corruptAtEnd() : cutHere(at, recordEnd);
     memset(patch_, 0, kSlop);
     setRegion(patch_, at, 0, 0, at);
     return patch_;
 }
 
-const uint8_t* WireInput::settleStream(int64_t at, int64_t recordEnd) {
-    if (!passTo(at)) return endOfStream(at, recordEnd);
-    const uint8_t* p = buffer_ + (at - streamAt_);
-    const int64_t count = streamAt_ + bufferSize_ - at;
+const uint8_t* WireInput::cutHere(int64_t at, int64_t recordEnd) {
+    stream_->cut = true;
+    memset(patch_, 0, kSlop);
+    setRegion(patch_, at, 0, 0, recordEnd);
+    return patch_;
+}
+
+const uint8_t* WireInput::settleStream(int64_t at, int64_t recordEnd, bool field) {
+    if (!passTo(at)) return endOfStream(at, recordEnd, field);
+    const uint8_t* p = stream_->buffer + (at - stream_->at);
+    const int64_t count = stream_->at + stream_->size - at;
     if (count > kSlop) {  // the region lies in the buffer itself, its slop too
         setRegion(p, at, count - kSlop, count, recordEnd);
         return p;
@@ -225,12 +234,12 @@ const uint8_t* WireInput::settleStream(int64_t at, int64_t recordEnd) {
     int64_t n = count, head;
     while ((head = fieldHead(patch_, n)) == 0) {
         if (!nextBuffer()) {  // the input ends inside them
-            if (budget_ != topBudget_) return corruptAtEnd();
+            if (budget_ != stream_->topBudget) return field ? corruptAtEnd() : cutHere(at, recordEnd);
             recordEnd = length_;  // the structure read first ends with the stream's bytes
             break;
         }
-        const int64_t m = bufferSize_ < 2 * kSlop - n ? bufferSize_ : 2 * kSlop - n;
-        memcpy(patch_ + n, buffer_, static_cast<size_t>(m));
+        const int64_t m = stream_->size < 2 * kSlop - n ? stream_->size : 2 * kSlop - n;
+        memcpy(patch_ + n, stream_->buffer, static_cast<size_t>(m));
         n += m;
         memset(patch_ + n, 0, kSlop);
         if (recordEnd <= at + n) break;  // the record ends among them
@@ -243,9 +252,9 @@ const uint8_t* WireInput::settleStream(int64_t at, int64_t recordEnd) {
 bool WireInput::leaveStream(const uint8_t* end) {
     int64_t at = stoppedAt(end);
     // No byte past those read was given up, so the place lies in the stream's current buffer.
-    if (at < streamAt_) at = streamAt_;
-    if (at > streamAt_ + bufferSize_) at = streamAt_ + bufferSize_;
-    if (at > streamAt_) stream_->Skip(static_cast<int>(at - streamAt_));
+    if (at < stream_->at) at = stream_->at;
+    if (at > stream_->at + stream_->size) at = stream_->at + stream_->size;
+    if (at > stream_->at) stream_->input->Skip(static_cast<int>(at - stream_->at));
     return end == nullptr || at < kUnbounded;
 }
 

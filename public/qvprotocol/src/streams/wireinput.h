@@ -65,9 +65,25 @@ public:
     // `length` bytes of `array` from `offset`, all of them in the array (length below 2^31).
     WireInput(const Public::Base::SharedBufferArray& array, uint64_t offset, int length,
               int budget = kDefaultBudget);
-    // The bytes of a coded stream from where it stands: up to its limit, or to its end when it has
-    // none or ends first, within its recursion budget. See leaveStream.
-    explicit WireInput(google::protobuf::io::CodedInputStream* stream);
+    // What a parse through a coded stream keeps of it: its current buffer holds the bytes from `at`
+    // on, which it has not given up yet; the input's length is where its limit ends them until its
+    // bytes end (`ended`).
+    struct Stream {
+        explicit Stream(google::protobuf::io::CodedInputStream* stream) : input(stream) {}
+        google::protobuf::io::CodedInputStream* input;
+        const uint8_t* buffer = nullptr;
+        int64_t size = 0;
+        int64_t at = 0;
+        bool ended = false;
+        bool unbounded = false;  // no limit: the structure read first ends with the stream's bytes
+        bool cut = false;        // the stream's end cuts the current record: its next read fails
+        int topBudget = 0;       // the budget while the structure read first is the current record
+        int64_t keptFrom = -1;   // keepFrom's offset, -1 when not keeping
+        std::string kept;        // the bytes given up from keptFrom on
+    };
+    // The bytes of `stream`'s coded stream from where it stands: up to its limit, or to its end
+    // when it has none or ends first, within its recursion budget. See leaveStream.
+    explicit WireInput(Stream& stream);
 
     WireInput(const WireInput&) = delete;
     WireInput& operator=(const WireInput&) = delete;
@@ -128,7 +144,7 @@ public:
     // Whether the input is known to hold the `length` bytes from `ptr` that the record holds, so
     // that room for them may be made before they are read: always, but for a coded stream without
     // a limit, whose bytes may end before.
-    bool vouchesFor() const { return stream_ == nullptr || !unbounded_; }
+    bool vouchesFor() const { return stream_ == nullptr || !stream_->unbounded; }
     // Hands the `length` bytes from `ptr`, which the record holds, to `take(bytes, n)` piece by
     // piece as they come; gives the position after them (null: the input ended first).
     template <class Take>
@@ -189,12 +205,12 @@ public:
     // be kept should it fail. True when it started keeping (stopKeeping ends it); for other inputs,
     // which stay in memory, false.
     bool keepFrom(const uint8_t* ptr, int length) {
-        if (QVPROTOCOL_LIKELY(stream_ == nullptr || inPlace(ptr, length)) || keptFrom_ >= 0) return false;
-        keptFrom_ = offsetOf(ptr);
-        kept_.clear();
+        if (QVPROTOCOL_LIKELY(stream_ == nullptr || inPlace(ptr, length)) || stream_->keptFrom >= 0) return false;
+        stream_->keptFrom = offsetOf(ptr);
+        stream_->kept.clear();
         return true;
     }
-    void stopKeeping() { keptFrom_ = -1; }
+    void stopKeeping() { stream_->keptFrom = -1; }
 
     // Where a parse stopped reading: at `end`, or where it found the input corrupt (`end` null).
     int64_t stoppedAt(const uint8_t* end) const {
@@ -248,8 +264,10 @@ private:
     // Notes the place of corrupt() (null: the input's end) unless one was noted.
     QVPROTOCOL_COLD void noteCorrupt(const uint8_t* ptr) const;
     // Makes the region that starts at input offset `at` (where a field begins) the current one;
-    // gives its first byte (null: the input ended inside a record).
-    const uint8_t* settle(int64_t at);
+    // gives its first byte (null: the input ended inside a record). `field`: the parse reads a field
+    // there next; else it has just read a value, which stands even where a coded stream's end then
+    // cuts the record, found by its next read.
+    const uint8_t* settle(int64_t at, bool field = false);
     // Sets the current region to `count` bytes at `p`, the input from offset `at`, `valid` of
     // them input (readable) and the record's end kept.
     void setRegion(const uint8_t* p, int64_t at, int64_t count, int64_t valid, int64_t recordEnd);
@@ -263,7 +281,7 @@ private:
     bool copyOut(int64_t at, int64_t length, char* out);
 
     // ---- coded streams ----
-    const uint8_t* settleStream(int64_t at, int64_t recordEnd);
+    const uint8_t* settleStream(int64_t at, int64_t recordEnd, bool field);
     // The stream's next buffer after the current one, which the parse has passed whole; false when
     // the stream has no more (its end or its limit), which then ends the input there.
     bool nextBuffer();
@@ -271,8 +289,10 @@ private:
     // false when the stream ends first.
     bool passTo(int64_t to);
     // At the input's end, found at a field boundary: the end of the structure read first, or a
-    // record cut short.
-    const uint8_t* endOfStream(int64_t at, int64_t recordEnd);
+    // record cut short (for the next read to find, unless `field`).
+    const uint8_t* endOfStream(int64_t at, int64_t recordEnd, bool field);
+    // An empty region at `at`, whose next read finds the input cut at its end.
+    const uint8_t* cutHere(int64_t at, int64_t recordEnd);
 
     const uint8_t* limitEnd_;   // reads go on while below it: the record's end, or the region's
     const uint8_t* bufferEnd_;  // the end of the current region
@@ -289,17 +309,7 @@ private:
     size_t piece_;
     uint64_t pieceStart_;  // the array position of that piece's first byte
 
-    // A coded stream: its current buffer holds the bytes from streamAt_ on, which it has not given
-    // up yet. length_ is where its limit ends them until its bytes end (ended_).
-    google::protobuf::io::CodedInputStream* stream_ = nullptr;
-    const uint8_t* buffer_ = nullptr;
-    int64_t bufferSize_ = 0;
-    int64_t streamAt_ = 0;
-    bool ended_ = false;
-    bool unbounded_ = false;  // no limit: the structure read first ends with the stream's bytes
-    int topBudget_ = 0;       // the budget while the structure read first is the current record
-    int64_t keptFrom_ = -1;   // keepFrom's offset, -1 when not keeping
-    std::string kept_;        // the bytes given up from keptFrom_ on
+    Stream* stream_ = nullptr;  // a coded stream
     mutable int64_t corruptAt_ = -1;
 
     uint8_t patch_[kShort + kSlop];
@@ -324,18 +334,18 @@ bool WireInput::gather(int64_t at, int64_t length, Take take) {
     }
     // A stream: what the region's copy holds of those it gave up, then its buffers from where it
     // stands.
-    if (at < streamAt_) {
+    if (at < stream_->at) {
         const int64_t patchStart = bufferEndOffset_ - (bufferEnd_ - patch_);
-        const int64_t n = streamAt_ - at < length ? streamAt_ - at : length;
+        const int64_t n = stream_->at - at < length ? stream_->at - at : length;
         take(patch_ + (at - patchStart), n);
         at += n;
         length -= n;
     }
     while (length > 0) {
         if (!passTo(at)) return false;
-        const int64_t inBuffer = streamAt_ + bufferSize_ - at;
+        const int64_t inBuffer = stream_->at + stream_->size - at;
         const int64_t n = inBuffer < length ? inBuffer : length;
-        take(buffer_ + (at - streamAt_), n);
+        take(stream_->buffer + (at - stream_->at), n);
         at += n;
         length -= n;
     }
