@@ -379,22 +379,6 @@ std::function<size_t(size_t)> wireShape(const char* element, size_t piece) {
     return [bytes = hexBytes(element), piece](size_t count) { return parseAllocation<T>(bytes, count, piece); };
 }
 
-// Copies the bytes `block` at a time into one buffer that every read reuses.
-class BlockCopies : public google::protobuf::io::CopyingInputStream {
-public:
-    BlockCopies(const std::string& bytes, int block) : bytes_(bytes), block_(block) {}
-    int Read(void* buffer, int size) override {
-        const int n = std::min({size, block_, static_cast<int>(bytes_.size() - at_)});
-        memcpy(buffer, bytes_.data() + at_, static_cast<size_t>(n));
-        at_ += static_cast<size_t>(n);
-        return n;
-    }
-
-private:
-    const std::string& bytes_;
-    int block_;
-    size_t at_ = 0;
-};
 
 // The same through a coded stream of `block`-byte blocks, within a limit of the whole or none.
 template <class T>

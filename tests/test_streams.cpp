@@ -119,29 +119,11 @@ TEST(BytesField, WritesItsLengthThenItsBytes) {
 namespace {
 
 using google::protobuf::io::ArrayInputStream;
-using google::protobuf::io::CopyingInputStream;
 using google::protobuf::io::CopyingInputStreamAdaptor;
 using google::protobuf::io::ZeroCopyInputStream;
 using Quorvel::Protocol::ParseStatus;
 using Quorvel::Protocol::QVPacket;
 
-// Hands out the bytes `block` at a time into one buffer that every read reuses, as a stream that
-// copies from a socket does.
-class BlockCopies : public CopyingInputStream {
-public:
-    BlockCopies(const std::string& bytes, int block) : bytes_(bytes), block_(block) {}
-    int Read(void* buffer, int size) override {
-        const int n = std::min({size, block_, static_cast<int>(bytes_.size() - at_)});
-        memcpy(buffer, bytes_.data() + at_, static_cast<size_t>(n));
-        at_ += static_cast<size_t>(n);
-        return n;
-    }
-
-private:
-    const std::string& bytes_;
-    int block_;
-    size_t at_ = 0;
-};
 
 struct StreamEnd {
     ParseStatus status;

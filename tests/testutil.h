@@ -1,8 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 
 #include "Base/Printer.h"
 #include "Base/SharedBufferArray.h"
@@ -70,4 +74,22 @@ struct LogCapture {
 
 private:
     Public::Base::PrinterSink previous;
+};
+
+// Hands out the bytes `block` at a time into one buffer that every read reuses, as a stream that
+// copies from a socket does (for a CopyingInputStreamAdaptor).
+class BlockCopies : public google::protobuf::io::CopyingInputStream {
+public:
+    BlockCopies(const std::string& bytes, int block) : bytes_(bytes), block_(block) {}
+    int Read(void* buffer, int size) override {
+        const int n = std::min({size, block_, static_cast<int>(bytes_.size() - at_)});
+        memcpy(buffer, bytes_.data() + at_, static_cast<size_t>(n));
+        at_ += static_cast<size_t>(n);
+        return n;
+    }
+
+private:
+    const std::string& bytes_;
+    int block_;
+    size_t at_ = 0;
 };
