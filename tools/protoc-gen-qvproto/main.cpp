@@ -267,11 +267,18 @@ public:
         for (int i = 0; i < file_->message_type_count(); ++i) {
             const Descriptor* m = file_->message_type(i);
             int lists = 0;
-            for (int j = 0; j < m->field_count(); ++j) lists += m->field(j)->is_repeated() ? 1 : 0;
+            bool checked = false;  // a required text, bytes field or record, which initialized() looks at
+            for (int j = 0; j < m->field_count(); ++j) {
+                const FieldDescriptor* f = m->field(j);
+                lists += f->is_repeated() ? 1 : 0;
+                checked = checked || (f->is_required() && (f->message_type() != nullptr ||
+                                                           f->cpp_type() == FieldDescriptor::CPPTYPE_STRING));
+            }
             o << "class " << handlerOf(m) << " final : public QVPacketOBjectBase {\n    QVPROTOCOL_HANDLER_MEMBERS("
               << m->name() << ")\n    static constexpr int kNestedLevels = " << nestedLevels(m, levels_)
               << ";\n    static constexpr size_t kLists = " << lists
-              << ";\n    static constexpr size_t kCursorWords = " << cursorWords(m, words_) << ";\n};\n";
+              << ";\n    static constexpr size_t kCursorWords = " << cursorWords(m, words_)
+              << ";\n    static constexpr bool kChecked = " << (checked ? "true" : "false") << ";\n};\n";
         }
         o << "\n}  // namespace Protocol\n}  // namespace Quorvel\n";
         return o.str();

@@ -964,11 +964,16 @@ ReadEnd readWireFresh(T& record, const uint8_t* ptr, WireInput& in, unsigned fla
     }
 }
 template <class T>
-QVPROTOCOL_ALWAYS_INLINE ReadEnd readWire(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
+QVPROTOCOL_NOINLINE ReadEnd readWireChecked(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
     ReadEnd end = (flags & kFresh) == 0 ? T::Handler::read(record, ptr, in, nullptr, flags)
                                         : readWireFresh(record, ptr, in, flags);
     if (end.status == ParseStatus::Ok && !T::Handler::initialized(record)) end.status = ParseStatus::Incomplete;
     return end;
+}
+template <class T>
+QVPROTOCOL_ALWAYS_INLINE ReadEnd readWire(T& record, const uint8_t* ptr, WireInput& in, unsigned flags) {
+    if (!T::Handler::kChecked && (flags & kFresh) == 0) return T::Handler::read(record, ptr, in, nullptr, flags);
+    return readWireChecked(record, ptr, in, flags);
 }
 
 // A JSON read in the given mode. A fresh read that fails (past the nesting limit) is done again as

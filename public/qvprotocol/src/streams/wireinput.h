@@ -24,10 +24,12 @@
 #if defined(__GNUC__)
 #define QVPROTOCOL_ALWAYS_INLINE inline __attribute__((always_inline))
 #define QVPROTOCOL_COLD __attribute__((noinline, cold))
+#define QVPROTOCOL_NOINLINE __attribute__((noinline))
 #define QVPROTOCOL_LIKELY(x) __builtin_expect(!!(x), 1)
 #else
 #define QVPROTOCOL_ALWAYS_INLINE inline
 #define QVPROTOCOL_COLD
+#define QVPROTOCOL_NOINLINE
 #define QVPROTOCOL_LIKELY(x) (x)
 #endif
 
