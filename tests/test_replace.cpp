@@ -534,3 +534,53 @@ TEST(Replace, ReadsTheBytesItHoldsItself) {
     ASSERT_TRUE(QVPacket::parseFromBytes(event.sourceDetail, event, false, ParseMode::Replace));
     EXPECT_EQ(event.sourceDetail.toStdString(), std::string(30, 'd'));
 }
+
+// What the README says of clearing a list by hand, of a kept field's first allocation and of the
+// room a structure keeps.
+TEST(Replace, ClearingByHandAndTheRoomKept) {
+    std::vector<std::string> messages, plain;
+    for (uint32_t n = 1; n <= 3; ++n) {
+        QVProtoCameraIds ids;
+        ids.ids.resize(4 - n);
+        for (QVProtoCameraId& id : ids.ids) id = camera(1000 * n, n);
+        plain.push_back(QVPacket::serializeAsString(ids));
+        messages.push_back(plain.back() + hexBytes(n == 1 ? "10 07" : n == 2 ? "10 08" : "10 09"));
+    }
+    QVProtoCameraIds cleared, replaced;
+    for (int round = 0; round < 2; ++round)
+        for (const std::string& m : messages) {
+            cleared.ids.clear();
+            ASSERT_TRUE(QVPacket::parseFromString(m, cleared));
+            ASSERT_TRUE(QVPacket::parseFromString(m, replaced, true, ParseMode::Replace));
+        }
+    EXPECT_EQ(toHex(QVPacket::serializeAsString(cleared)),
+              "10 07 10 08 10 09 10 07 10 08 10 09 0A 05 08 B8 17 10 03");
+    EXPECT_EQ(toHex(QVPacket::serializeAsString(replaced)), "10 09 0A 05 08 B8 17 10 03");
+    QVProtoCameraIds ids;
+    for (const std::string& m : plain) QVPacket::parseFromString(m, ids);
+    for (const std::string& m : plain) {
+        const AllocationFaults count(0, false);
+        ids.ids.clear();
+        QVPacket::parseFromString(m, ids);
+        EXPECT_EQ(count.made(), 0u);
+    }
+
+    QVProtoCameraId id;
+    ASSERT_TRUE(QVPacket::parseFromString(hexBytes("08 01 10 02"), id));
+    const std::string withKept = hexBytes("08 05 10 06 18 07");
+    for (size_t expected : {size_t(1), size_t(0)}) {
+        const AllocationFaults count(0, false);
+        QVPacket::parseFromString(withKept, id, true, ParseMode::Replace);
+        EXPECT_EQ(count.made(), expected);
+    }
+
+    QVProtoCameraIds many, one;
+    many.ids.resize(1000);
+    one.ids.resize(1);
+    ASSERT_TRUE(QVPacket::parseFromString(QVPacket::serializeAsString(many), ids, true, ParseMode::Replace));
+    ASSERT_TRUE(QVPacket::parseFromString(QVPacket::serializeAsString(one), ids, true, ParseMode::Replace));
+    EXPECT_EQ(ids.ids.size(), 1u);
+    EXPECT_GE(ids.ids.capacity(), 1000u);
+    ids = QVProtoCameraIds();
+    EXPECT_EQ(ids.ids.capacity(), 0u);
+}
