@@ -138,8 +138,7 @@ bool WireInput::copyOut(int64_t at, int64_t length, char* out) {
     });
 }
 
-void WireInput::copyBefore(const uint8_t* ptr, int length, char* out) {
-    int64_t at = offsetOf(ptr) - length;
+void WireInput::copyBeforeSlow(int64_t at, int length, char* out) {
     if (stream_ == nullptr) {
         copyOut(at, length, out);
         return;

@@ -131,7 +131,13 @@ public:
 
     // Copies the `length` bytes that end at `ptr` (which all lie in the input, and for a coded
     // stream in one element kept as it passed, see keepFrom) to `out`.
-    void copyBefore(const uint8_t* ptr, int length, char* out);
+    void copyBefore(const uint8_t* ptr, int length, char* out) {
+        const int64_t at = offsetOf(ptr) - length;
+        if (QVPROTOCOL_LIKELY(array_ == nullptr && stream_ == nullptr))
+            memcpy(out, data_ + at, static_cast<size_t>(length));
+        else
+            copyBeforeSlow(at, length, out);
+    }
     // Copies the `length` bytes from `ptr`, which the record holds, to `out`; gives the position
     // after them (null: the input ended first).
     const uint8_t* copy(const uint8_t* ptr, int length, char* out) {
@@ -281,6 +287,7 @@ private:
     template <class Take>
     bool gather(int64_t at, int64_t length, Take take);
     bool copyOut(int64_t at, int64_t length, char* out);
+    void copyBeforeSlow(int64_t at, int length, char* out);
 
     // ---- coded streams ----
     const uint8_t* settleStream(int64_t at, int64_t recordEnd, bool field);
