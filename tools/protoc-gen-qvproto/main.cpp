@@ -570,6 +570,16 @@ private:
         }
         o << "    cutList(p.unknownFields, cursors[" << lists << "]);\n}\n\n";
 
+        // Makes the record what a new one is, keeping its room.
+        o << "void " << H << "::renew(" << T << "& p) {\n    resetFields(p);\n";
+        for (const Field& f : fields) {
+            if (f.d->is_repeated())
+                o << "    cutList(p." << f.name << ", 0);\n";
+            else if (f.message)
+                o << "    clearRecord(p." << f.name << ");\n";
+        }
+        o << "    cutList(p.unknownFields, 0);\n}\n\n";
+
         o << "bool " << H << "::initialized(const " << T << "& p) {\n";
         if (checked.empty()) o << "    (void)p;\n    return true;\n}\n\n";
         else {

@@ -197,6 +197,7 @@ public:                                                                         
     static ParseStatus readFrom(Type& p, google::protobuf::io::CodedInputStream* input);                    \
     static void resetFields(Type& p);                                                                       \
     static void finishRead(Type& p, const size_t* cursors);                                                 \
+    static void renew(Type& p);                                                                             \
     static bool initialized(const Type& p);                                                                 \
     static void appendMissing(const Type& p, std::string& list);                                            \
     static bool toJsonValue(const Type& p, Public::Base::JsonValue& out, int depth);                        \

@@ -509,12 +509,10 @@ inline void cutList(V& list, size_t next) {
 }
 
 // Makes a record what a new one is, keeping its room: as a fresh read of nothing, whose every list
-// is cut and every single record, not having arrived, cleared in turn.
+// is cut and every single record cleared in turn.
 template <class T>
 inline void clearRecord(T& record) {
-    std::array<size_t, T::Handler::kLists + 2> none{};
-    T::Handler::resetFields(record);
-    T::Handler::finishRead(record, none.data());
+    T::Handler::renew(record);
 }
 
 // A read of the record at `ptr` that starts it, adding, or fresh (kFresh) in a block of its own.
