@@ -16,30 +16,13 @@
 #include "fuzzcommon.h"
 #include "qvpacketbasecpp.h"
 #include "streams/bytearrayinputstream.h"
+#include "testutil.h"
 
 namespace {
 
 using google::protobuf::io::CodedInputStream;
 using google::protobuf::io::ZeroCopyInputStream;
 using Quorvel::Protocol::ParseStatus;
-
-// Copies the bytes `block` at a time into one buffer that every read reuses.
-class BlockCopies : public google::protobuf::io::CopyingInputStream {
-public:
-    BlockCopies(const uint8_t* data, size_t size, int block) : data_(data), size_(size), block_(block) {}
-    int Read(void* buffer, int size) override {
-        const size_t n = std::min({static_cast<size_t>(size), static_cast<size_t>(block_), size_ - at_});
-        memcpy(buffer, data_ + at_, n);
-        at_ += n;
-        return static_cast<int>(n);
-    }
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    int block_;
-    size_t at_ = 0;
-};
 
 struct StreamEnd {
     ParseStatus status;
@@ -110,29 +93,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Through a coded stream: the bytes in one buffer, in the array's pieces and copied in blocks,
     // within no limit, the range's own and a shorter one, end alike and where one buffer ends.
     const int rangeSize = static_cast<int>(payloadSize);
+    const std::string range(reinterpret_cast<const char*>(payload), payloadSize);
     const int block = 1 + (data[3] >> 3);
     for (int limit : {-1, rangeSize, rangeSize / 2}) {
         google::protobuf::io::ArrayInputStream one(payload, rangeSize);
         const StreamEnd reference = parseThrough(type, &one, limit);
         google::protobuf::io::ByteArrayInputStream inPieces(&array, before, payloadSize);
-        BlockCopies copies(payload, payloadSize, block);
+        BlockCopies copies(range, block);
         google::protobuf::io::CopyingInputStreamAdaptor copied(&copies, block);
         for (ZeroCopyInputStream* stream : {static_cast<ZeroCopyInputStream*>(&inPieces),
                                             static_cast<ZeroCopyInputStream*>(&copied)}) {
             const StreamEnd end = parseThrough(type, stream, limit);
             if (end != reference)
                 qvfuzz::fail(type, "a coded stream in blocks ends otherwise than in one buffer",
-                             qvfuzz::hex(std::string(reinterpret_cast<const char*>(payload), payloadSize)) +
-                                 "\nlimit " + std::to_string(limit) + ", block " + std::to_string(block) +
-                                 ": status " + std::to_string(static_cast<int>(end.status)) + " at " +
+                             qvfuzz::hex(range) + "\nlimit " + std::to_string(limit) + ", block " +
+                                 std::to_string(block) + ": status " + std::to_string(static_cast<int>(end.status)) + " at " +
                                  std::to_string(end.position) + " against " +
                                  std::to_string(static_cast<int>(reference.status)) + " at " +
                                  std::to_string(reference.position));
         }
         // Within the range's own limit, the buffer holds it all: read in place, as by parseFromPtr.
         if (limit == rangeSize && (reference.status == ParseStatus::Ok) != singleOk)
-            qvfuzz::fail(type, "a coded stream and parseFromPtr disagree",
-                         qvfuzz::hex(std::string(reinterpret_cast<const char*>(payload), payloadSize)));
+            qvfuzz::fail(type, "a coded stream and parseFromPtr disagree", qvfuzz::hex(range));
     }
     return 0;
 }

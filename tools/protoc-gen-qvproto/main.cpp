@@ -172,36 +172,56 @@ struct Field {
     bool message;
 };
 
+// The value `compute` gives for a record type, computed once per type.
+template <class V, class Compute>
+V onceFor(const Descriptor* m, std::map<const Descriptor*, V>& known, Compute compute) {
+    const auto found = known.find(m);
+    if (found != known.end()) return found->second;
+    const V value = compute();
+    known[m] = value;
+    return value;
+}
+
 // Levels of records below a record of this type that every encoding of it holds: its single
 // (non-list) nested records are always written, and theirs too.
 int nestedLevels(const Descriptor* m, std::map<const Descriptor*, int>& known) {
-    const auto found = known.find(m);
-    if (found != known.end()) return found->second;
-    int levels = 0;
-    for (int j = 0; j < m->field_count(); ++j) {
-        const FieldDescriptor* f = m->field(j);
-        if (f->message_type() != nullptr && !f->is_repeated())
-            levels = std::max(levels, 1 + nestedLevels(f->message_type(), known));
-    }
-    known[m] = levels;
-    return levels;
+    return onceFor(m, known, [&] {
+        int levels = 0;
+        for (int j = 0; j < m->field_count(); ++j) {
+            const FieldDescriptor* f = m->field(j);
+            if (f->message_type() != nullptr && !f->is_repeated())
+                levels = std::max(levels, 1 + nestedLevels(f->message_type(), known));
+        }
+        return levels;
+    });
 }
 
-// Words of the cursors of a fresh read of a record of this type (see RecordRead): one per list, the
-// kept fields' and the arrived records', then those of each single nested record in turn.
-size_t cursorWords(const Descriptor* m, std::map<const Descriptor*, size_t>& known) {
-    const auto found = known.find(m);
-    if (found != known.end()) return found->second;
-    size_t words = 2;
+// The cursors of a fresh read of a record of this type (see RecordRead): one word per list, the
+// kept fields' and the arrived records', then the words of each single nested record in turn.
+struct CursorLayout {
+    std::vector<size_t> at;  // by field index, where a single record's words begin
+    size_t words;            // in all
+};
+size_t cursorWords(const Descriptor* m, std::map<const Descriptor*, size_t>& known);
+CursorLayout cursorLayout(const Descriptor* m, std::map<const Descriptor*, size_t>& known) {
+    CursorLayout layout{std::vector<size_t>(static_cast<size_t>(m->field_count()), 0), 2};
+    for (int j = 0; j < m->field_count(); ++j) layout.words += m->field(j)->is_repeated() ? 1 : 0;
     for (int j = 0; j < m->field_count(); ++j) {
         const FieldDescriptor* f = m->field(j);
-        if (f->is_repeated())
-            ++words;
-        else if (f->message_type() != nullptr)
-            words += cursorWords(f->message_type(), known);
+        if (f->message_type() == nullptr || f->is_repeated()) continue;
+        layout.at[static_cast<size_t>(j)] = layout.words;
+        layout.words += cursorWords(f->message_type(), known);
     }
-    known[m] = words;
-    return words;
+    return layout;
+}
+size_t cursorWords(const Descriptor* m, std::map<const Descriptor*, size_t>& known) {
+    return onceFor(m, known, [&] { return cursorLayout(m, known).words; });
+}
+
+// A required text, bytes field or record: what initialized() looks at.
+bool checkedField(const FieldDescriptor* f) {
+    return f->is_required() &&
+           (f->message_type() != nullptr || f->cpp_type() == FieldDescriptor::CPPTYPE_STRING);
 }
 
 std::vector<Field> fieldsOf(const Descriptor* m) {
@@ -267,12 +287,10 @@ public:
         for (int i = 0; i < file_->message_type_count(); ++i) {
             const Descriptor* m = file_->message_type(i);
             int lists = 0;
-            bool checked = false;  // a required text, bytes field or record, which initialized() looks at
+            bool checked = false;
             for (int j = 0; j < m->field_count(); ++j) {
-                const FieldDescriptor* f = m->field(j);
-                lists += f->is_repeated() ? 1 : 0;
-                checked = checked || (f->is_required() && (f->message_type() != nullptr ||
-                                                           f->cpp_type() == FieldDescriptor::CPPTYPE_STRING));
+                lists += m->field(j)->is_repeated() ? 1 : 0;
+                checked = checked || checkedField(m->field(j));
             }
             o << "class " << handlerOf(m) << " final : public QVPacketOBjectBase {\n    QVPROTOCOL_HANDLER_MEMBERS("
               << m->name() << ")\n    static constexpr int kNestedLevels = " << nestedLevels(m, levels_)
@@ -481,23 +499,15 @@ private:
         bool nested = false;
         uint64_t required = 0;
         std::vector<const Field*> checked;  // only texts, bytes and records can be missing
+        const std::vector<size_t> at = cursorLayout(m, words_).at;  // where each single record's cursors lie
         int lists = 0;
-        for (const Field& f : fields) lists += f.d->is_repeated() ? 1 : 0;
-        std::vector<size_t> at(fields.size(), 0);  // where each single record's cursors lie
-        size_t words = static_cast<size_t>(lists) + 2;
-        for (size_t i = 0; i < fields.size(); ++i)
-            if (fields[i].message && !fields[i].d->is_repeated()) {
-                at[i] = words;
-                words += cursorWords(fields[i].d->message_type(), words_);
-            }
-        lists = 0;
         for (size_t i = 0; i < fields.size(); ++i) {
             const Field& f = fields[i];
             code.push_back(codeOf(f, f.d->is_repeated() ? lists++ : -1, at[i]));
             nested = nested || f.message;
             if (!f.d->is_required()) continue;
             required |= uint64_t(1) << f.d->number();
-            if (f.message || f.d->cpp_type() == FieldDescriptor::CPPTYPE_STRING) checked.push_back(&f);
+            if (checkedField(f.d)) checked.push_back(&f);
         }
         const char* unusedRecord = fields.empty() ? "    (void)p;\n" : "";
         const char* unusedCache = nested ? "" : "    (void)cache;\n";

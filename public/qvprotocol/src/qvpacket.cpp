@@ -322,6 +322,30 @@ std::pair<const uint8_t*, uint32_t> readTagSlow(const uint8_t* p) {
     return {p + 5, kTooLongTag};
 }
 
+int64_t fieldHead(const uint8_t* p, int64_t n) {
+    // A tag or varint that runs past the n bytes ends in the zeros after them, one byte past them.
+    uint32_t tag;
+    const uint8_t* value = readTag(p, tag);
+    const int64_t head = value - p;
+    if (head > n) return 0;
+    if ((tag >> 3) == 0) return head;
+    switch (tag & 7) {
+        case 0:
+        case 2: {
+            uint64_t v;
+            const uint8_t* end = decodeVarint(value, v);
+            if (end == nullptr) return head + 10;
+            return end - p <= n ? end - p : 0;
+        }
+        case 1:
+            return head + 8 <= n ? head + 8 : 0;
+        case 5:
+            return head + 4 <= n ? head + 4 : 0;
+        default:
+            return head;
+    }
+}
+
 const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field) {
     if (field.capacity() >= static_cast<size_t>(length)) {
         field.resize(static_cast<size_t>(length));

@@ -5,42 +5,6 @@
 namespace Quorvel {
 namespace Protocol {
 
-namespace {
-
-// The bytes that the field whose tag is at `p` takes before its value's bytes (its tag and value,
-// or its tag and length; a tag alone for a group, a group's end, field number 0 and wire types 6
-// and 7), when they lie in the `n` bytes at `p` or the read fails within them (a tag of more than
-// five bytes, a varint of more than ten); 0 when bytes past the n are needed.
-int64_t fieldHead(const uint8_t* p, int64_t n) {
-    uint32_t tag = 0;
-    int64_t head = 0;
-    for (;; ++head) {
-        if (head == 5) return 5;
-        if (head >= n) return 0;
-        tag |= static_cast<uint32_t>(p[head] & 0x7F) << (7 * head);  // bits past 32 are dropped
-        if (p[head] < 0x80) break;
-    }
-    ++head;
-    if ((tag >> 3) == 0) return head;
-    switch (tag & 7) {
-        case 0:
-        case 2:
-            for (int64_t i = 0; i < 10; ++i) {
-                if (head + i >= n) return 0;
-                if (p[head + i] < 0x80) return head + i + 1;
-            }
-            return head + 10;
-        case 1:
-            return head + 8 <= n ? head + 8 : 0;
-        case 5:
-            return head + 4 <= n ? head + 4 : 0;
-        default:
-            return head;
-    }
-}
-
-}  // namespace
-
 WireInput::WireInput(const Public::Base::SharedBufferArray& array, uint64_t offset, int length, int budget)
     : bufferEnd_(nullptr), recordEnd_(static_cast<uintptr_t>(length)), bufferEndOffset_(0), budget_(budget),
       data_(nullptr), length_(length), array_(&array), arrayOffset_(offset), piece_(0), pieceStart_(0) {
@@ -201,13 +165,15 @@ const uint8_t* WireInput::endOfStream(int64_t at, int64_t recordEnd, bool field)
     // so does the structure read first, when no other record is open; any other is cut short.
     if (at > length_) return corruptAtEnd();
     if (recordEnd != at && budget_ != stream_->topBudget) return field ? corruptAtEnd() : cutHere(at, recordEnd);
-    memset(patch_, 0, kSlop);
-    setRegion(patch_, at, 0, 0, at);
-    return patch_;
+    return emptyRegion(at, at);
 }
 
 const uint8_t* WireInput::cutHere(int64_t at, int64_t recordEnd) {
     stream_->cut = true;
+    return emptyRegion(at, recordEnd);
+}
+
+const uint8_t* WireInput::emptyRegion(int64_t at, int64_t recordEnd) {
     memset(patch_, 0, kSlop);
     setRegion(patch_, at, 0, 0, recordEnd);
     return patch_;

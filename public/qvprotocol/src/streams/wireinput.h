@@ -302,6 +302,8 @@ private:
     const uint8_t* endOfStream(int64_t at, int64_t recordEnd, bool field);
     // An empty region at `at`, whose next read finds the input cut at its end.
     const uint8_t* cutHere(int64_t at, int64_t recordEnd);
+    // An empty region at `at`, zeros after it, in a record that ends at `recordEnd`.
+    const uint8_t* emptyRegion(int64_t at, int64_t recordEnd);
 
     const uint8_t* limitEnd_;   // reads go on while below it: the record's end, or the region's
     const uint8_t* bufferEnd_;  // the end of the current region
@@ -323,6 +325,13 @@ private:
 
     uint8_t patch_[kShort + kSlop];
 };
+
+// The bytes that the field whose tag is at `p` takes before its value's bytes (its tag and value,
+// or its tag and length; a tag alone for a group, a group's end, field number 0 and wire types 6
+// and 7), when they lie in the `n` bytes at `p`, which zeros follow, or the read fails within them
+// (a tag of more than five bytes, a varint of more than ten); 0 when bytes past the n are needed.
+// Read with the parse's own decoders (qvpacket.cpp).
+int64_t fieldHead(const uint8_t* p, int64_t n);
 
 template <class Take>
 bool WireInput::gather(int64_t at, int64_t length, Take take) {
