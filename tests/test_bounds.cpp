@@ -21,6 +21,7 @@
 #include "qvprotocol/qvprotoclient.pb.h"
 #include "qvprotocol/qvprotostorage.pb.h"
 #include "qvprotocol/qvprotosystem.pb.h"
+#include "qvprotosystem.pb.h"
 #include "testutil.h"
 
 using namespace Quorvel::Protocol;
@@ -213,6 +214,10 @@ TEST(BoundsDepth, WhatAnyParseAcceptsWritesBackInBothForms) {
     EXPECT_EQ(levels, 98);
     ASSERT_EQ(at->unknownFields.size(), 1u);
     EXPECT_EQ(at->unknownFields[0].bytesValue, announcementLevels(0));
+    // A stock peer refuses the whole message once a record lies more than 100 levels below the top.
+    QuorvelStock::Protocol::QVProtoVMSSystemNotify_v2 stock;
+    EXPECT_TRUE(stock.ParsePartialFromString(announcementLevels(99)));
+    EXPECT_FALSE(stock.ParsePartialFromString(announcementLevels(100)));
 
     // JSON past that depth is refused: it has no unknown fields to keep the deep record in.
     QVProtoVMSSystemNotify_v2 top;
@@ -378,7 +383,6 @@ template <class T>
 std::function<size_t(size_t)> wireShape(const char* element, size_t piece) {
     return [bytes = hexBytes(element), piece](size_t count) { return parseAllocation<T>(bytes, count, piece); };
 }
-
 
 // The same through a coded stream of `block`-byte blocks, within a limit of the whole or none.
 template <class T>

@@ -15,6 +15,7 @@
 #include "qvprotocol/qvprotoaibox.pb.h"
 #include "qvprotocol/qvprotocol.h"
 #include "qvprotocol/qvtestmessages.pb.h"
+#include "qvprotopublic.pb.h"
 #include "recordcodec.h"
 #include "testutil.h"
 
@@ -164,6 +165,30 @@ TEST(ParseLoop, CameraIdCases) {
         if (c.ok) {
             EXPECT_EQ(toHex(QVPacket::serializeAsString(id)), c.reencoded) << c.input;
         }
+    }
+}
+
+// A length sent in six to ten bytes is read as its value, bits past the 64th dropped; a stock peer
+// refuses one of more than five bytes.
+TEST(ParseLoop, LengthsOfSixToTenBytesAreRead) {
+    const struct {
+        const char* input;
+        bool ok;
+    } cases[] = {
+        {"0A 83 80 80 80 80 00 61 62 63", true},
+        {"0A 83 80 80 80 80 80 80 80 80 00 61 62 63", true},
+        {"0A 83 80 80 80 80 80 80 80 80 7E 61 62 63", true},     // the bits past the 64th
+        {"0A 83 80 80 80 80 80 80 80 80 01 61 62 63", false},    // bit 63: past 2^31
+        {"0A 83 80 80 80 80 80 80 80 80 80 00 61 62 63", false},  // eleven bytes
+    };
+    for (const auto& c : cases) {
+        QVProtoEmailSendRequest mail;
+        EXPECT_EQ(QVPacket::parseFromString(hexBytes(c.input), mail, false), c.ok) << c.input;
+        if (c.ok) {
+            EXPECT_EQ(mail.reqId, "abc") << c.input;
+        }
+        QuorvelStock::Protocol::QVProtoEmailSendRequest stock;
+        EXPECT_FALSE(stock.ParseFromString(hexBytes(c.input))) << c.input;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <google/protobuf/descriptor.h>
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 
 #include <cstring>
 #include <functional>
@@ -806,6 +808,32 @@ std::string everyByteOf(const QVPacket& packet) {
     return out;
 }
 
+// Parses through a coded stream, which may throw std::bad_alloc: when one does, the structure is
+// still one that serializes, and the stream stands within the bytes it had handed out.
+std::vector<FaultCase> codedStreamCalls() {
+    std::vector<FaultCase> cases;
+    for (int limit : {-1, static_cast<int>(mailWire().size())})
+        cases.push_back({limit < 0 ? "a request through a coded stream of 7-byte blocks" : "the same within a limit",
+                         "thrown, the stream within its bytes", [limit](Window& w) {
+                             BlockCopies copies(mailWire(), 7);
+                             google::protobuf::io::CopyingInputStreamAdaptor adaptor(&copies, 7);
+                             google::protobuf::io::CodedInputStream input(&adaptor);
+                             if (limit >= 0) input.PushLimit(limit);
+                             QVProtoEmailSendRequest m;
+                             const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&m);
+                             const ParseStatus status = w([&] { return handler->parseStatus(m, &input); });
+                             const std::string held = toHex(everyByteOf(m));
+                             const int at = input.CurrentPosition();
+                             if (w.threw())
+                                 return at >= 0 && at <= static_cast<int>(mailWire().size())
+                                            ? std::string("thrown, the stream within its bytes")
+                                            : "thrown, the stream at " + std::to_string(at);
+                             return std::to_string(static_cast<int>(status)) + " at " + std::to_string(at) + ": " + held;
+                         },
+                         true});
+    return cases;
+}
+
 // What a structure keeps of kHeld: its letters, its number (a varint), or in JSON its number, its
 // real and its flags.
 std::string heldValuesIn(const QVPacket& packet) {
@@ -876,6 +904,10 @@ TEST(OutOfMemory, HelpersGiveTheirResultOrTheirFailure) {
 
 TEST(OutOfMemory, CallsThatThrowLeaveNothingHalfMade) {
     for (const FaultCase& c : throwingCalls()) sweep(c);
+}
+
+TEST(OutOfMemory, CodedStreamsLeaveAStructureAndTheStreamWithinItsBytes) {
+    for (const FaultCase& c : codedStreamCalls()) sweep(c);
 }
 
 // With no memory left at all, the failure lines still reach the default sink, standard error.
