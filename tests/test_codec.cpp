@@ -8,6 +8,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <type_traits>
 
 #include <google/protobuf/io/coded_stream.h>
 
@@ -771,3 +772,12 @@ TEST(Structures, CopyMoveAndSelfAssignment) {
     info = self;
     EXPECT_EQ(QVPacket::serializeAsString(info), bytes);
 }
+
+// A structure is destroyed as its own type: deleting one through its base, which has no virtual
+// destructor, does not compile; the derivable records have a virtual one for their derived classes.
+static_assert(!std::is_destructible<QVPacket>::value, "QVPacket's destructor is protected");
+static_assert(std::is_nothrow_destructible<QVProtoCameraId>::value, "a structure is destroyed as itself");
+static_assert(std::has_virtual_destructor<QVProtoServerRecvInfo>::value, "a derivable record");
+static_assert(std::is_nothrow_move_constructible<QVProtoCameraId>::value &&
+                  std::is_copy_assignable<QVPacket>::value,
+              "structures copy and move as before");

@@ -6,13 +6,18 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/stubs/common.h>
 
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "allocationfaults.h"
 #include "qvpacketbasecpp.h"
-#include "qvprotocol/qvprotopublic.pb.h"
+#include "qvprotocol/qvprotocol.h"
 #include "qvprotopublic.pb.h"
+#include "qvprotosystem.pb.h"
 #include "streams/bytearrayinputstream.h"
 #include "streams/bytesfield.h"
 #include "testutil.h"
@@ -141,20 +146,39 @@ std::string heldBy(const QVPacket& p) {
     return toHex(out);
 }
 
-// Reads `bytes` as a `T` through a coded stream of blocks of `block` bytes (0: one buffer), in
+// Reads `bytes` into `record` through a coded stream of blocks of `block` bytes (0: one buffer), in
 // place or copied into one reused buffer, within a limit of `limit` bytes (-1: none).
-template <class T>
-StreamEnd parseThrough(const std::string& bytes, int block, bool copied, int limit) {
+StreamEnd readThrough(QVPacket& record, const std::string& bytes, int block, bool copied, int limit) {
     const int size = static_cast<int>(bytes.size());
     ArrayInputStream array(bytes.data(), size, block == 0 ? size + 1 : block);
     BlockCopies copies(bytes, block == 0 ? size + 1 : block);
     CopyingInputStreamAdaptor adaptor(&copies, block == 0 ? size + 1 : block);
     CodedInputStream input(copied ? static_cast<ZeroCopyInputStream*>(&adaptor) : &array);
     if (limit >= 0) input.PushLimit(limit);
-    T record;
     const ParseStatus status = Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, &input);
     return {status, input.CurrentPosition(), heldBy(record)};
 }
+// The same into a new `T`, or one that read `before` first.
+template <class T>
+StreamEnd parseThrough(const std::string& bytes, int block, bool copied, int limit, const std::string& before = "") {
+    T record;
+    if (!before.empty()) QVPacket::parseFromString(before, record, false);
+    return readThrough(record, bytes, block, copied, limit);
+}
+
+// A structure of the registered type of that name.
+struct Named {
+    explicit Named(const char* name) {
+        for (const Quorvel::Protocol::TypeEntry& t : Quorvel::Protocol::registeredTypes())
+            if (std::strcmp(t.name, name) == 0) type = &t;
+        packet = type->create();
+    }
+    ~Named() { type->destroy(packet); }
+    Named(const Named&) = delete;
+    Named& operator=(const Named&) = delete;
+    const Quorvel::Protocol::TypeEntry* type = nullptr;
+    QVPacket* packet;
+};
 
 }  // namespace
 
@@ -174,6 +198,7 @@ TEST(CodedStream, StopsInOnePlaceWhateverTheBlocks) {
         {"08 01 10 02", -1, ParseStatus::Ok, 4},
         {"08 01 10 02 00 10 03", -1, ParseStatus::Ok, 5},  // after the tag of field number 0
         {"08 01 10 02 00 10 03", 9, ParseStatus::Ok, 5},   // a limit past the stream's end
+        {"08 01 10 02", 9, ParseStatus::Ok, 4},            // ... which the stream's end ends
         {"08 01 10 02 00 10 03", 7, ParseStatus::Ok, 5},
         {"08 01 10 02 80 80 00 10 03", -1, ParseStatus::Ok, 7},  // a longer tag of field number 0
         {"08 01 10 02 08", 5, ParseStatus::Corrupt, 5},  // the value runs past the limit
@@ -226,13 +251,161 @@ TEST(CodedStream, StopsInOnePlaceWhateverTheBlocks) {
     }
 }
 
+// A length whose value runs past its record, the limit or the stream's end leaves the stream at the
+// first of their ends, as stock does, whatever the blocks: the same bytes stop at the same place with
+// a limit, without one, and over the stream's own array. A value that the stream's end cuts short
+// is left as the array parse leaves it.
+TEST(CodedStream, ALengthPastItsEndStopsAtTheFirstEnd) {
+    const struct {
+        const char* type;
+        const char* input;
+        int limit;     // -1: none
+        bool goesOn;   // the stream goes on past the limit
+        int position;  // where the stream is left, here and by stock
+    } cases[] = {
+        {"QVProtoAddSystemInfo", "0A 0D 0A", -1, false, 3},
+        {"QVProtoAddSystemInfo", "0A 0D 0A", 3, false, 3},
+        {"QVProtoAddSystemInfo", "0A 0D 0A", 3, true, 3},
+        {"QVProtoCameraIds", "0A 04 08 01 10 02 0A 09 08 01", -1, false, 10},
+        {"QVProtoCameraIds", "0A 04 08 01 10 02 0A 09 08 01", 10, false, 10},
+        {"QVProtoCameraIds", "0A 04 08 01 10 02 0A 09 08 01", 10, true, 10},
+        {"QVProtoIotGatewayInfos", "0A 71 0A", 103, false, 3},  // a limit past the stream's end
+        {"QVProtoCameraId", "08 01 10 02 FA 7C 08 61", -1, false, 8},  // an unknown field, 1 of 8 bytes sent
+        {"QVProtoCameraId", "08 01 10 02 FA 7C 08 61", 8, true, 8},
+        {"QVProtoCameraId", "08 01 10 02 FA 7C 08 61", 20, false, 8},
+        {"QVProtoEmailSendRequest", "0A 10 61 62 63", 5, true, 5},  // a text
+        {"QVProtoEmapImageData", "0A 07 74 65", 100, false, 4},     // bytes
+        {"QVProtoEmailSendRequest", "0A FF FF FF FF 07 61 62 63", -1, true, 15},  // without a limit: to the end
+    };
+    for (const auto& c : cases) {
+        std::string bytes = hexBytes(c.input);
+        if (c.goesOn) bytes += hexBytes("08 01 10 02 0A 00");
+        const google::protobuf::Descriptor* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
+            std::string("QuorvelStock.Protocol.") + c.type);
+        ASSERT_NE(d, nullptr) << c.type;
+        for (int block : {-1, 0, 1, 3, 64})
+            for (bool copied : {false, true}) {
+                const std::string what = std::string(c.type) + " from " + c.input + ", limit " +
+                                         std::to_string(c.limit) + (c.goesOn ? " of a longer stream" : "") +
+                                         ", blocks of " + std::to_string(block) + (copied ? ", copied" : "");
+                Named ours(c.type);
+                StreamEnd end;
+                if (block < 0) {  // over the stream's own array
+                    if (copied) continue;
+                    CodedInputStream input(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
+                    if (c.limit >= 0) input.PushLimit(c.limit);
+                    end.status = Quorvel::Protocol::getQVPacketOBjectBase(ours.packet)->parseStatus(*ours.packet, &input);
+                    end.position = input.CurrentPosition();
+                } else {
+                    end = readThrough(*ours.packet, bytes, block, copied, c.limit);
+                }
+                EXPECT_EQ(end.status, ParseStatus::Corrupt) << what;
+                EXPECT_EQ(end.position, c.position) << what;
+                if (block <= 0 || copied) continue;
+                std::unique_ptr<google::protobuf::Message> stock(
+                    google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
+                ArrayInputStream array(bytes.data(), static_cast<int>(bytes.size()), block);
+                CodedInputStream input(&array);
+                if (c.limit >= 0) input.PushLimit(c.limit);
+                EXPECT_FALSE(stock->MergePartialFromCodedStream(&input)) << what;
+                EXPECT_EQ(input.CurrentPosition(), c.position) << what << ", stock";
+            }
+    }
+}
+
+// A text, bytes value or kept field that the stream's end cuts short, whatever the blocks, with no
+// limit or one past the end, is left as the array parse leaves it: what the structure held, and no
+// kept field; never bytes that were not sent, nor bytes it held behind them. A record that it cuts
+// is read as far as its bytes go.
+TEST(CodedStream, AValueCutShortHoldsOnlyWhatWasSent) {
+    const struct {
+        const char* type;
+        const char* held;  // read first
+        const char* input;
+    } cases[] = {
+        {"QVProtoDecodeHLSResponse", "", "0A 02"},
+        {"QVProtoDecodeHLSResponse", "", "0A 02 49"},
+        {"QVProtoEmailSendRequest", "0A 1C 53 45 43 52 45 54 2D 46 52 4F 4D 2D 54 48 45 2D 4C 41 53 54 2D 4D 45 53 53 41 47 45",
+         "0A 10 61 62 63"},  // "SECRET-FROM-THE-LAST-MESSAGE", then "abc" of sixteen
+        {"QVProtoHttpSchedule", "", "12 03 41 42 43 12 04 44"},
+        {"QVProtoEmapImageData", "", "0A 07 74 65"},
+        {"QVProtoEmapImageData", "0A 14 4F 4C 44 2D 42 59 54 45 53 2D 4F 4C 44 2D 42 59 54 45 53 21", "0A 10 61 62 63"},
+        {"QVProtoCameraId", "", "08 01 10 02 A2 06 7F 61 62 63"},
+        {"QVProtoCameraId", "", "08 01 10 02 A2 06 08 61"},
+        {"QVProtoCameraId", "1A 03 4F 4C 44", "08 01 10 02 A2 06 08 61"},
+    };
+    for (const auto& c : cases) {
+        const std::string held = hexBytes(c.held), bytes = hexBytes(c.input);
+        Named array(c.type);
+        QVPacket::parseFromString(held, *array.packet, false);
+        EXPECT_FALSE(QVPacket::parseFromString(bytes, *array.packet, false));
+        for (int block : {0, 1, 3, 7, 64})
+            for (bool copied : {false, true})
+                for (int limit : {-1, static_cast<int>(bytes.size()) + 100}) {
+                    const std::string what = std::string(c.type) + " from " + c.input + ", blocks of " +
+                                             std::to_string(block) + (copied ? ", copied" : "") + ", limit " +
+                                             std::to_string(limit);
+                    Named ours(c.type);
+                    QVPacket::parseFromString(held, *ours.packet, false);
+                    const StreamEnd end = readThrough(*ours.packet, bytes, block, copied, limit);
+                    EXPECT_EQ(end.status, ParseStatus::Corrupt) << what;
+                    EXPECT_EQ(end.held, heldBy(*array.packet)) << what;
+                    EXPECT_EQ(end.position, static_cast<int>(bytes.size())) << what;
+                }
+    }
+
+    // A record cut by the stream's end: what arrived whole of it stands, a text cut short in it is
+    // left as it was.
+    const std::string held = hexBytes("0A 1A 0A 06 4F 4C 44 2D 49 44 12 10") + "OLD-SYSTEM-NAME-";
+    const std::string bytes = hexBytes("0A 10 0A 02 49 44 12 0A 61 62 63");
+    for (int block : {0, 1, 3, 7})
+        for (int limit : {-1, 100}) {
+            Quorvel::Protocol::QVProtoAddSystemInfo info;
+            QVPacket::parseFromString(held, info, false);
+            const StreamEnd end = readThrough(info, bytes, block, false, limit);
+            EXPECT_EQ(end.status, ParseStatus::Corrupt);
+            EXPECT_EQ(info.systemInfo.systemId, "ID") << block << ", limit " << limit;
+            EXPECT_EQ(info.systemInfo.systemName, "OLD-SYSTEM-NAME-") << block << ", limit " << limit;
+        }
+}
+
+// A text, a bytes value and a kept field that claim 2^30 bytes, under a limit that holds them, cost
+// memory in proportion to the 100 bytes that arrived before the stream ended, as without a limit.
+TEST(CodedStream, AClaimedLengthCostsWhatArrived) {
+    const std::string claim = hexBytes("80 80 80 80 04") + std::string(100, 'x');  // 2^30, then 100 bytes
+    const struct {
+        const char* type;
+        const char* tag;
+    } cases[] = {
+        {"QVProtoEmailSendRequest", "0A"},  // reqId, a text
+        {"QVProtoEmapImageData", "0A"},     // data, bytes
+        {"QVProtoCameraId", "1A"},          // field 3, kept
+    };
+    for (const auto& c : cases)
+        for (int limit : {-1, (1 << 30) + 6})
+            for (int block : {7, 64}) {
+                Named ours(c.type);
+                const std::string bytes = hexBytes(c.tag) + claim;
+                size_t allocated;
+                StreamEnd end;
+                {
+                    const AllocationTally tally;
+                    end = readThrough(*ours.packet, bytes, block, true, limit);
+                    allocated = tally.bytes();
+                }
+                EXPECT_EQ(end.status, ParseStatus::Corrupt) << c.type;
+                EXPECT_EQ(end.position, static_cast<int>(bytes.size())) << c.type;
+                EXPECT_LT(allocated, 4096u) << c.type << ", limit " << limit << ", blocks of " << block;
+            }
+}
+
 namespace {
 
-// A stream of `blocks` blocks of 64 KiB, all alike: `first` then zeros; counts the blocks handed out.
+// A stream of `blocks` blocks of 64 KiB, all alike: `first` then `fill`; counts the blocks handed out.
 class LongStream : public ZeroCopyInputStream {
 public:
-    LongStream(const std::string& first, int64_t blocks)
-        : block_(first + std::string(kBlock - first.size(), '\0')), left_(blocks) {}
+    LongStream(const std::string& first, int64_t blocks, char fill = '\0')
+        : block_(first + std::string(kBlock - first.size(), fill)), left_(blocks) {}
     bool Next(const void** data, int* size) override {
         if (backedUp_ > 0) {
             *data = block_.data() + kBlock - backedUp_;
@@ -305,5 +478,186 @@ TEST(CodedStream, TakesOnlyTheBlocksItReads) {
         EXPECT_EQ(position, c.position) << c.first;
         EXPECT_EQ(stream.handedOut(), 1) << c.first;
         EXPECT_EQ(made, 0u) << c.first;
+    }
+}
+
+// A stream's total-bytes limit (2^31 - 1 bytes by default) ends what it hands out, but it is no end
+// of the input: a parse that reaches it before its own limit, or without a limit, is refused, also
+// where it falls between two fields.
+TEST(CodedStream, ATotalBytesLimitThatCutsTheInputRefusesIt) {
+    using Quorvel::Protocol::QVProtoCameraIds;
+    QVProtoCameraIds ten;
+    ten.ids.resize(10);
+    for (auto& id : ten.ids) id.deviceId = id.channelId = 1;
+    const std::string bytes = QVPacket::serializeAsString(ten);  // ten ids of six bytes
+    const struct {
+        int total;
+        int limit;  // -1: none
+        ParseStatus status;
+        int position;
+    } cases[] = {
+        {30, -1, ParseStatus::Corrupt, 30},  // between two ids
+        {33, -1, ParseStatus::Corrupt, 33},  // inside one
+        {30, 60, ParseStatus::Corrupt, 30},  // before the limit
+        {60, 60, ParseStatus::Ok, 60},       // the limit comes first
+        {100, -1, ParseStatus::Ok, 60},      // the stream's end comes first
+    };
+    google::protobuf::LogSilencer quiet;  // the stream logs that its limit cut a message
+    for (const auto& c : cases)
+        for (int block : {1, 7, 64}) {
+            ArrayInputStream array(bytes.data(), static_cast<int>(bytes.size()), block);
+            CodedInputStream input(&array);
+            input.SetTotalBytesLimit(c.total);
+            if (c.limit >= 0) input.PushLimit(c.limit);
+            QVProtoCameraIds ids;
+            EXPECT_EQ(QVProtoCameraIds::Handler::readFrom(ids, &input), c.status) << c.total << ", blocks of " << block;
+            EXPECT_EQ(input.CurrentPosition(), c.position) << c.total << ", blocks of " << block;
+        }
+    // Stock takes the limit between two ids for the end of the input.
+    ArrayInputStream array(bytes.data(), static_cast<int>(bytes.size()), 7);
+    CodedInputStream stockInput(&array);
+    stockInput.SetTotalBytesLimit(30);
+    QuorvelStock::Protocol::QVProtoCameraIds stock;
+    EXPECT_TRUE(stock.MergePartialFromCodedStream(&stockInput));
+    EXPECT_EQ(stock.ids_size(), 5);
+
+    // The default limit, in a stream of 3 GiB without a limit of its own, read from 1,000 bytes before
+    // it: end-group tags without their groups, which are passed over, one a byte.
+    LongStream stream("", 49152, '\x0C');
+    CodedInputStream input(&stream);
+    ASSERT_TRUE(input.Skip(INT_MAX - 1000));
+    QVProtoCameraIds ids;
+    EXPECT_EQ(QVProtoCameraIds::Handler::readFrom(ids, &input), ParseStatus::Corrupt);
+    EXPECT_EQ(input.CurrentPosition(), INT_MAX);
+}
+
+// Past the stream's recursion budget a list element is kept aside, as one past 100 levels is, and
+// the parse goes on; a single record there fails the parse, so that nothing is passed over unkept.
+TEST(CodedStream, PastTheRecursionBudget) {
+    using Quorvel::Protocol::QVProtoAddSystemInfo;
+    using Quorvel::Protocol::QVProtoCameraIds;
+    const std::string element = hexBytes("0A 04 08 01 10 02"), single = hexBytes("0A 05 12 03 61 62 63");
+    for (int block : {0, 1, 7}) {
+        ArrayInputStream elementStream(element.data(), static_cast<int>(element.size()), block == 0 ? 64 : block);
+        CodedInputStream elementInput(&elementStream);
+        elementInput.SetRecursionLimit(0);
+        QVProtoCameraIds ids;
+        EXPECT_EQ(QVProtoCameraIds::Handler::readFrom(ids, &elementInput), ParseStatus::Ok);
+        EXPECT_TRUE(ids.ids.empty());
+        EXPECT_EQ(toHex(QVPacket::serializeAsString(ids)), toHex(element));  // kept as an unknown field
+
+        ArrayInputStream singleStream(single.data(), static_cast<int>(single.size()), block == 0 ? 64 : block);
+        CodedInputStream singleInput(&singleStream);
+        singleInput.SetRecursionLimit(0);
+        QVProtoAddSystemInfo info;
+        EXPECT_EQ(QVProtoAddSystemInfo::Handler::readFrom(info, &singleInput), ParseStatus::Corrupt);
+        EXPECT_EQ(singleInput.CurrentPosition(), 2);  // after its length
+    }
+    // Stock refuses both.
+    for (const std::string* bytes : {&element, &single}) {
+        ArrayInputStream array(bytes->data(), static_cast<int>(bytes->size()));
+        CodedInputStream input(&array);
+        input.SetRecursionLimit(0);
+        std::unique_ptr<google::protobuf::Message> stock;
+        if (bytes == &element) stock.reset(new QuorvelStock::Protocol::QVProtoCameraIds);
+        else stock.reset(new QuorvelStock::Protocol::QVProtoAddSystemInfo);
+        EXPECT_FALSE(stock->MergePartialFromCodedStream(&input)) << toHex(*bytes);
+    }
+    // With a budget of one level the record is read.
+    ArrayInputStream array(single.data(), static_cast<int>(single.size()));
+    CodedInputStream input(&array);
+    input.SetRecursionLimit(1);
+    QVProtoAddSystemInfo info;
+    EXPECT_EQ(QVProtoAddSystemInfo::Handler::readFrom(info, &input), ParseStatus::Ok);
+    EXPECT_EQ(info.systemInfo.systemName, "abc");
+}
+
+namespace {
+
+// Blocks of pseudo-random sizes from 0 to 70 bytes, empty ones among them.
+class RandomBlocks : public ZeroCopyInputStream {
+public:
+    RandomBlocks(const std::string& bytes, uint32_t seed) : bytes_(bytes), seed_(seed) {}
+    bool Next(const void** data, int* size) override {
+        if (at_ == bytes_.size()) return false;
+        seed_ = seed_ * 1103515245u + 12345u;
+        const size_t n = std::min<size_t>((seed_ >> 16) % 71, bytes_.size() - at_);
+        *data = bytes_.data() + at_;
+        *size = static_cast<int>(n);
+        at_ += n;
+        return true;
+    }
+    void BackUp(int count) override { at_ -= static_cast<size_t>(count); }
+    bool Skip(int count) override {
+        const size_t n = std::min<size_t>(static_cast<size_t>(count), bytes_.size() - at_);
+        at_ += n;
+        return n == static_cast<size_t>(count);
+    }
+    int64_t ByteCount() const override { return static_cast<int64_t>(at_); }
+
+private:
+    const std::string& bytes_;
+    uint32_t seed_;
+    size_t at_ = 0;
+};
+
+}  // namespace
+
+// Frames of a length and a message, good and malformed ones among them, read by the README's loop
+// (ReadVarint32, PushLimit, parseStatus, passing over the rest of the limit, PopLimit): every frame
+// reads as it does alone, whatever the blocks, and the loop never loses its place.
+TEST(CodedStream, AFramingLoopKeepsItsPlace) {
+    using Quorvel::Protocol::QVProtoCameraIds;
+    const std::string malformed[] = {
+        hexBytes("0A 04 08 01 10 02 0A 09 08 01"),  // an element runs past the frame
+        hexBytes("0A 04 08 01 10 02 00 FF FF"),     // ended by field number 0
+        hexBytes("0A 02 08 01 0F"),                 // wire type 7
+        hexBytes("0A 04 08 01 10 02 0A FF FF FF FF 0F"),  // a length of more than 2^31
+        hexBytes("0A 02 08 01 0A 02 10 02"),        // elements that fail
+        hexBytes("08 FF FF FF FF FF FF FF FF FF FF 01"),  // a varint of eleven bytes
+        hexBytes("0A 03 08 81"),                    // a value cut by its element's end
+    };
+    std::string stream;
+    std::vector<std::string> frames;
+    for (int i = 0; i < 300; ++i) {
+        std::string message;
+        if (i % 3 == 1) {
+            message = malformed[(i / 3) % (sizeof malformed / sizeof malformed[0])];
+        } else {
+            QVProtoCameraIds ids;
+            ids.ids.resize(static_cast<size_t>(i % 7));
+            for (auto& id : ids.ids) id.deviceId = 1000u * static_cast<unsigned>(i), id.channelId = 1;
+            message = QVPacket::serializeAsString(ids);
+        }
+        uint8_t size[5];
+        const uint8_t* end = google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(
+            static_cast<uint32_t>(message.size()), size);
+        stream.append(reinterpret_cast<const char*>(size), static_cast<size_t>(end - size));
+        stream += message;
+        frames.push_back(message);
+    }
+    stream += hexBytes("0A 0A 04 08");  // a last frame that the stream's end cuts
+
+    std::vector<StreamEnd> alone;
+    for (const std::string& frame : frames) alone.push_back(parseThrough<QVProtoCameraIds>(frame, 0, false, -1));
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        RandomBlocks blocks(stream, seed);
+        CodedInputStream input(&blocks);
+        size_t n = 0;
+        uint32_t size;
+        while (input.ReadVarint32(&size)) {
+            const CodedInputStream::Limit limit = input.PushLimit(static_cast<int>(size));
+            QVProtoCameraIds ids;
+            const ParseStatus status = QVProtoCameraIds::Handler::readFrom(ids, &input);
+            const bool whole = input.Skip(input.BytesUntilLimit());
+            input.PopLimit(limit);
+            if (!whole) break;
+            ASSERT_LT(n, frames.size()) << "seed " << seed;
+            EXPECT_EQ(status, alone[n].status) << "frame " << n << ", seed " << seed;
+            EXPECT_EQ(heldBy(ids), alone[n].held) << "frame " << n << ", seed " << seed;
+            ++n;
+        }
+        EXPECT_EQ(n, frames.size()) << "seed " << seed;
+        EXPECT_EQ(input.CurrentPosition(), static_cast<int>(stream.size())) << "seed " << seed;
     }
 }

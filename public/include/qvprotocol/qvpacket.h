@@ -87,6 +87,17 @@ struct QVPROTOCOL_API QVPacket {
     static std::string serializeAsString(const QVPacket* packet);
     static Public::Base::JsonValue serializeAsJson(const QVPacket& packet);
     static Public::Base::JsonValue serializeAsJson(const QVPacket* packet);
+
+    QVPacket() = default;
+    QVPacket(const QVPacket&) = default;
+    QVPacket(QVPacket&&) = default;
+    QVPacket& operator=(const QVPacket&) = default;
+    QVPacket& operator=(QVPacket&&) = default;
+
+protected:
+    // A structure is destroyed as its own type (one that TypeEntry::create made, by its destroy):
+    // through this base, which has no virtual destructor, deleting one does not compile.
+    ~QVPacket() = default;
 };
 
 // Outcome of reading one structure from the wire.

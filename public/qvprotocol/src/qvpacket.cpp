@@ -346,35 +346,38 @@ int64_t fieldHead(const uint8_t* p, int64_t n) {
     }
 }
 
+// A coded stream's bytes may end before the value's: they are gathered as they come, so that the
+// room grows with the bytes that arrived, and the field takes them only once all of them did.
 const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field) {
+    if (!in.inMemory()) {
+        std::string gathered;
+        p = in.takeEach(p, length, [&gathered](const uint8_t* bytes, int64_t n) {
+            gathered.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
+        });
+        if (p != nullptr) field.swap(gathered);
+        return p;
+    }
     if (field.capacity() >= static_cast<size_t>(length)) {
         field.resize(static_cast<size_t>(length));
         return in.copy(p, length, &field[0]);
     }
-    std::string fresh;
-    if (in.vouchesFor()) {
-        fresh.resize(static_cast<size_t>(length));
-        p = in.copy(p, length, &fresh[0]);
-    } else {
-        p = in.takeEach(p, length, [&fresh](const uint8_t* bytes, int64_t n) {
-            fresh.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-        });
-    }
+    std::string fresh(static_cast<size_t>(length), '\0');
+    p = in.copy(p, length, &fresh[0]);
     if (p != nullptr) field.swap(fresh);
     return p;
 }
 
 const uint8_t* readBytesSpanning(const uint8_t* p, WireInput& in, int length, SharedBuffer& field) {
-    if (in.vouchesFor() || field.capacity() >= static_cast<size_t>(length)) {
-        field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
-        return in.copy(p, length, field.buf());
+    if (!in.inMemory()) {
+        SharedBuffer gathered;
+        p = in.takeEach(p, length, [&gathered](const uint8_t* bytes, int64_t n) {
+            gathered.__push_back(bytes, static_cast<size_t>(n), "Quorvel::Protocol::readBytesField", __LINE__);
+        });
+        if (p != nullptr) field = gathered;
+        return p;
     }
-    SharedBuffer gathered;
-    p = in.takeEach(p, length, [&gathered](const uint8_t* bytes, int64_t n) {
-        gathered.__push_back(bytes, static_cast<size_t>(n), "Quorvel::Protocol::readBytesField", __LINE__);
-    });
-    if (p != nullptr) field = gathered;
-    return p;
+    field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
+    return in.copy(p, length, field.buf());
 }
 
 namespace {
@@ -450,6 +453,21 @@ UnknownField& keep(QVPacket& record, size_t& kept, int32_t kind, uint32_t number
     return *f;
 }
 
+// Keeps a length-delimited field whose tag was read. One whose bytes end first (a coded stream) is
+// taken back: off the list when the read adds, else before the cursor, where the read's caller
+// cuts the kept fields.
+QVPROTOCOL_NOINLINE KeptEnd keepLengthDelimited(QVPacket& record, size_t kept, uint32_t number, const uint8_t* p,
+                                                WireInput& in) {
+    int length;
+    p = readLength(p, in, length);
+    if (p == nullptr) return {nullptr, kept};
+    p = readStringBytes(p, in, length, keep(record, kept, 2, number).bytesValue);
+    if (QVPROTOCOL_LIKELY(p != nullptr)) return {p, kept};
+    if (kept != kAdding) return {nullptr, kept - 1};
+    record.unknownFields.pop_back();
+    return {nullptr, kAdding};
+}
+
 const uint8_t* skipGroup(const uint8_t* p, WireInput& in, uint32_t number);
 
 // Passes over the value of a field whose tag was read. Null for a value cut short and for wire
@@ -515,12 +533,8 @@ KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint
             keep(record, kept, 1, number).varintValue = v;
             return {p, kept};
         }
-        case 2: {
-            int length;
-            p = readLength(p, in, length);
-            if (p == nullptr) return {nullptr, kept};
-            return {readStringBytes(p, in, length, keep(record, kept, 2, number).bytesValue), kept};
-        }
+        case 2:
+            return keepLengthDelimited(record, kept, number, p, in);
         case 5: {
             if (!in.fits(p + 4)) return {in.corrupt(p + 4), kept};
             memcpy(&keep(record, kept, 5, number).fixed32Value, p, 4);  // the four bytes, bit for bit

@@ -365,12 +365,13 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readFloatField(const uint8_t* p, const W
     return p + 4;
 }
 
-// Reads a length prefix whose bytes the record holds (up to ten bytes, below 2^31).
+// Reads a length prefix whose bytes the record holds (up to ten bytes, below 2^31). One whose bytes
+// run past the record is corrupt at the record's end.
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readLength(const uint8_t* p, const WireInput& in, int& length) {
     uint64_t v;
     const uint8_t* end = decodeVarint(p, v);
     if (end == nullptr) return in.corrupt(p + 10);
-    if (v > static_cast<uint64_t>(INT_MAX) || !in.holds(end, static_cast<int>(v))) return in.corrupt(end);
+    if (v > static_cast<uint64_t>(INT_MAX) || !in.holds(end, static_cast<int>(v))) return in.corruptPastRecord(end);
     length = static_cast<int>(v);
     return end;
 }
@@ -542,18 +543,31 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* unread(T& record, RecordRead<T>& read, u
     return end.ptr;
 }
 
+// A single record that its owner's read (see RecordRead::single) meets but does not read: its
+// length was corrupt, or it lies past the nesting budget (`p`, its bytes, then corrupt). One read
+// afresh is left as a new one, its words in the block saying that nothing arrived in it, so that
+// finishRead reads no word the read did not write.
+template <class T, class Single>
+QVPROTOCOL_COLD void leaveUnread(T& record, Single how, const uint8_t* p, const WireInput& in) {
+    if (p != nullptr) in.corrupt(p);
+    if ((how.flags & kFresh) == 0) return;
+    clearRecord(record);
+    std::fill(how.block, how.block + T::Handler::kLists + 2, size_t(0));
+}
+
 // Reads the `length` bytes at `p` (which the record holds) as a nested record, in place, with
 // `read(p)`. `whole` tells whether it arrived whole: its required fields arrived and nothing
 // followed a tag of field number 0 in it. A record is read only when the records it always writes
-// below itself stay within the nesting limit, so that whatever is read can be written back; else it
-// is passed over (and, read afresh, left as a new one).
-template <class T, class Read>
-QVPROTOCOL_ALWAYS_INLINE const uint8_t* readNested(const uint8_t* p, int length, WireInput& in, T& record, bool fresh,
-                                                  bool& whole, Read read) {
+// below itself stay within the nesting limit, so that whatever is read can be written back; else
+// `tooDeep()` gives what follows: a list element is passed over (its owner keeps its bytes), and a
+// single record, which lies within the limit once its owner was read but for a coded stream of a
+// smaller recursion budget, is corrupt.
+template <class T, class Read, class TooDeep>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readNested(const uint8_t* p, int length, WireInput& in, bool& whole, Read read,
+                                                  TooDeep tooDeep) {
     if (!in.enter(T::Handler::kNestedLevels)) {
-        if (fresh) clearRecord(record);
         whole = false;
-        return in.skip(p, length);
+        return tooDeep();
     }
     const uintptr_t outer = in.pushLimit(p, length);
     const ReadEnd end = read(p);
@@ -568,20 +582,28 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readNested(const uint8_t* p, int length,
     in.leave();
     return p;
 }
+// A list element's record, passed over when it lies too deep.
+template <class T, class Read>
+QVPROTOCOL_ALWAYS_INLINE const uint8_t* readElementNested(const uint8_t* p, int length, WireInput& in, bool& whole,
+                                                         Read read) {
+    return readNested<T>(p, length, in, whole, read, [&] { return in.skip(p, length); });
+}
 
-// A single record, read as its owner's read says (see RecordRead::single). One read afresh whose
-// length is corrupt is left as a new one, as if it had not arrived.
+// A single record, read as its owner's read says (see RecordRead::single). One read afresh that is
+// not read (see leaveUnread) is left as a new one, as if it had not arrived.
 template <class T, class Single>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readMessageField(const uint8_t* p, WireInput& in, T& record, Single how,
                                                         bool& whole) {
-    const bool fresh = (how.flags & kFresh) != 0;
     int length;
     p = readLength(p, in, length);
     if (p != nullptr)
-        return readNested(p, length, in, record, fresh, whole, [&](const uint8_t* q) {
-            return T::Handler::read(record, q, in, how.block, how.flags);
-        });
-    if (fresh) clearRecord(record);
+        return readNested<T>(
+            p, length, in, whole, [&](const uint8_t* q) { return T::Handler::read(record, q, in, how.block, how.flags); },
+            [&]() -> const uint8_t* {
+                leaveUnread(record, how, p, in);
+                return nullptr;
+            });
+    leaveUnread(record, how, nullptr, in);
     whole = false;
     return nullptr;
 }
@@ -649,11 +671,11 @@ size_t keepFailedElement(QVPacket& owner, size_t kept, uint32_t n, const uint8_t
 template <class T>
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readElementRecord(const uint8_t* p, int length, WireInput& in, T& record,
                                                          bool fresh, bool& whole) {
-    if (!fresh) return readNested(p, length, in, record, false, whole, [&](const uint8_t* q) {
+    if (!fresh) return readElementNested<T>(p, length, in, whole, [&](const uint8_t* q) {
         return T::Handler::read(record, q, in, nullptr, 0);
     });
     CursorBlock<T> cursors;
-    p = readNested(p, length, in, record, false, whole, [&](const uint8_t* q) {
+    p = readElementNested<T>(p, length, in, whole, [&](const uint8_t* q) {
         return T::Handler::read(record, q, in, cursors.data(), kFresh);
     });
     if (p != nullptr && whole) T::Handler::finishRead(record, cursors.data());

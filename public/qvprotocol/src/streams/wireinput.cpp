@@ -1,5 +1,7 @@
 #include "streams/wireinput.h"
 
+#include <climits>
+
 #include <google/protobuf/io/coded_stream.h>
 
 namespace Quorvel {
@@ -16,8 +18,7 @@ WireInput::WireInput(Stream& stream)
     : bufferEnd_(nullptr), bufferEndOffset_(0), budget_(stream.input->RecursionBudget()), data_(nullptr),
       length_(0), array_(nullptr), arrayOffset_(0), piece_(0), pieceStart_(0), stream_(&stream) {
     const int limit = stream.input->BytesUntilLimit();
-    stream.unbounded = limit < 0;
-    length_ = stream.unbounded ? kUnbounded : limit;
+    length_ = limit < 0 ? kUnbounded : limit;  // without a limit, the stream's end ends the input
     recordEnd_ = static_cast<uintptr_t>(length_);
     stream.topBudget = budget_;
     const void* data = nullptr;
@@ -124,7 +125,17 @@ void WireInput::noteCorrupt(const uint8_t* ptr) const {
         corruptAt_ = length_;
         return;
     }
+    noteCorruptAt(offsetOf(ptr));
+}
+
+void WireInput::notePastRecord(const uint8_t* ptr) const {
     const int64_t at = offsetOf(ptr), end = recordEndOffset();
+    noteCorruptAt(at > end ? at : end);
+}
+
+void WireInput::noteCorruptAt(int64_t at) const {
+    if (corruptAt_ >= 0) return;
+    const int64_t end = recordEndOffset();
     corruptAt_ = at < end ? at : end;
     if (corruptAt_ > length_) corruptAt_ = length_;
 }
@@ -145,6 +156,13 @@ bool WireInput::nextBuffer() {
     const void* data = nullptr;
     int size = 0;
     if (stream_->ended || !stream_->input->GetDirectBufferPointer(&data, &size) || size <= 0) {
+        if (!stream_->ended) {
+            // Cut by its total-bytes limit rather than ended by its own limit or its bytes.
+            google::protobuf::io::CodedInputStream* input = stream_->input;
+            const int toTotal = input->BytesUntilTotalBytesLimit();  // -1 for the default, INT_MAX
+            const bool atTotal = toTotal < 0 ? input->CurrentPosition() == INT_MAX : toTotal == 0;
+            stream_->overTotal = atTotal && input->BytesUntilLimit() != 0;
+        }
         stream_->ended = true;
         length_ = stream_->at;
         return false;
@@ -216,11 +234,17 @@ const uint8_t* WireInput::settleStream(int64_t at, int64_t recordEnd, bool field
 
 bool WireInput::leaveStream(const uint8_t* end) {
     int64_t at = stoppedAt(end);
-    // No byte past those read was given up, so the place lies in the stream's current buffer.
+    // No byte past those read was given up, so the place lies in the stream's current buffer or
+    // after it, at the end of a record that a length ran past, which the stream passes over up to
+    // its limit or its end.
     if (at < stream_->at) at = stream_->at;
-    if (at > stream_->at + stream_->size) at = stream_->at + stream_->size;
+    while (at > stream_->at + stream_->size)
+        if (!nextBuffer()) {  // the stream ends first
+            at = stream_->at;
+            break;
+        }
     if (at > stream_->at) stream_->input->Skip(static_cast<int>(at - stream_->at));
-    return end == nullptr || at < kUnbounded;
+    return !stream_->overTotal;
 }
 
 }  // namespace Protocol

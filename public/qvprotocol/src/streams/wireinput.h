@@ -77,8 +77,8 @@ public:
         int64_t size = 0;
         int64_t at = 0;
         bool ended = false;
-        bool unbounded = false;  // no limit: the structure read first ends with the stream's bytes
         bool cut = false;        // the stream's end cuts the current record: its next read fails
+        bool overTotal = false;  // its bytes ended at its total-bytes limit, before the input's end
         int topBudget = 0;       // the budget while the structure read first is the current record
         int64_t keptFrom = -1;   // keepFrom's offset, -1 when not keeping
         std::string kept;        // the bytes given up from keptFrom on
@@ -149,10 +149,10 @@ public:
         if (!copyOut(at, length, out)) return corruptAtEnd();
         return settle(at + length);
     }
-    // Whether the input is known to hold the `length` bytes from `ptr` that the record holds, so
-    // that room for them may be made before they are read: always, but for a coded stream without
-    // a limit, whose bytes may end before.
-    bool vouchesFor() const { return stream_ == nullptr || !stream_->unbounded; }
+    // Whether the input lies in memory, so that the bytes a record holds are there to be read and
+    // room for them may be made first: all but a coded stream, whose bytes may end before its
+    // limit and come as they come.
+    bool inMemory() const { return stream_ == nullptr; }
     // Hands the `length` bytes from `ptr`, which the record holds, to `take(bytes, n)` piece by
     // piece as they come; gives the position after them (null: the input ended first).
     template <class Take>
@@ -205,6 +205,12 @@ public:
         noteCorrupt(nullptr);
         return nullptr;
     }
+    // The same for a length, read up to `ptr`, whose value runs past its record: the read stops at
+    // the record's end (or the input's, when that comes first).
+    QVPROTOCOL_ALWAYS_INLINE const uint8_t* corruptPastRecord(const uint8_t* ptr) const {
+        notePastRecord(ptr);
+        return nullptr;
+    }
 
     // ---- coded streams ---------------------------------------------------------------------------
 
@@ -227,9 +233,9 @@ public:
     }
     // Leaves the coded stream after the bytes the parse read: at `end` where it ended (after the
     // record, at the stream's limit or end, or after a tag of field number 0), or, for a parse
-    // that found the input corrupt (`end` null), where it found it (see corrupt). False for a parse
-    // that reached 2^31 bytes of a stream without a limit, which is refused like any input of that
-    // size.
+    // that found the input corrupt (`end` null), where it found it (see corrupt), passing over the
+    // rest of a record that a length ran past. False for a parse whose input the stream's
+    // total-bytes limit cut, which is refused.
     bool leaveStream(const uint8_t* end);
 
 private:
@@ -271,6 +277,11 @@ private:
     std::pair<const uint8_t*, bool> moreSlow(const uint8_t* ptr);
     // Notes the place of corrupt() (null: the input's end) unless one was noted.
     QVPROTOCOL_COLD void noteCorrupt(const uint8_t* ptr) const;
+    // Notes input offset `at`, held to the current record and the input, unless a place was noted.
+    void noteCorruptAt(int64_t at) const;
+    // Notes the current record's end, which lies past `ptr` (held to the input's end), unless a
+    // place was noted.
+    QVPROTOCOL_COLD void notePastRecord(const uint8_t* ptr) const;
     // Makes the region that starts at input offset `at` (where a field begins) the current one;
     // gives its first byte (null: the input ended inside a record). `field`: the parse reads a field
     // there next; else it has just read a value, which stands even where a coded stream's end then

@@ -1,0 +1,64 @@
+// Messages framed by their length in one stream (the README's snippet of a framing loop).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+
+#include "qvprotocol/qvprotopublic.pb.h"
+
+using namespace Quorvel::Protocol;
+using google::protobuf::io::CodedInputStream;
+
+// Reads frames (a varint of the message's size, then a QVProtoCameraIds) until the stream ends or
+// a frame is larger than this server takes; gives what each frame held.
+std::string readFrames(google::protobuf::io::ZeroCopyInputStream* connection) {
+    std::string seen;
+    CodedInputStream input(connection);
+    uint32_t size;
+    while (input.ReadVarint32(&size) && size <= 1024 * 1024) {
+        const CodedInputStream::Limit frame = input.PushLimit(static_cast<int>(size));
+        QVProtoCameraIds ids;
+        const ParseStatus status = getQVPacketOBjectBase(&ids)->parseStatus(ids, &input);
+        // A parse stops early on a malformed message or a tag of field number 0: pass over what is
+        // left of the frame. Only a stream that ends inside the frame leaves some of it.
+        const bool whole = input.Skip(input.BytesUntilLimit());
+        input.PopLimit(frame);
+        if (!whole) break;
+        seen += status == ParseStatus::Ok ? std::to_string(ids.ids.size()) + " cameras\n" : "a bad message\n";
+    }
+    return seen;
+}
+
+int main() {
+    std::string stream;  // as a peer sends it
+    const auto send = [&stream](const std::string& message) {
+        uint8_t size[5];
+        const uint8_t* end = google::protobuf::io::CodedOutputStream::WriteVarint32ToArray(
+            static_cast<uint32_t>(message.size()), size);
+        stream.append(reinterpret_cast<const char*>(size), static_cast<size_t>(end - size));
+        stream += message;
+    };
+    QVProtoCameraIds ids;
+    ids.ids.resize(2);
+    send(QVPacket::serializeAsString(ids));
+    send(std::string("\x0A\x04\x08\x01\x10\x02\x0A\x09\x08\x01", 10));  // its second camera runs past the frame
+    send(std::string("\x0A\x04\x08\x01\x10\x02\x00\xFF\xFF", 9));      // ended by field number 0
+    send(std::string("\x0A\x02\x08\x01\x0F", 5));                      // wire type 7
+    send(QVPacket::serializeAsString(ids));
+
+    google::protobuf::io::ArrayInputStream whole(stream.data(), static_cast<int>(stream.size()));
+    const std::string seen = readFrames(&whole);
+    std::printf("%s", seen.c_str());
+    // 2 cameras
+    // a bad message
+    // 1 cameras
+    // a bad message
+    // 2 cameras
+    for (int block : {1, 2, 3, 7, 64}) {  // the same frames, however the connection cuts them
+        google::protobuf::io::ArrayInputStream blocks(stream.data(), static_cast<int>(stream.size()), block);
+        if (readFrames(&blocks) != seen) return 1;
+    }
+    return seen == "2 cameras\na bad message\n1 cameras\na bad message\n2 cameras\n" ? 0 : 1;
+}
