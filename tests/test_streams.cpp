@@ -251,8 +251,8 @@ TEST(CodedStream, StopsInOnePlaceWhateverTheBlocks) {
     }
 }
 
-// A length whose value runs past its record, the limit or the stream's end leaves the stream at the
-// first of their ends, as stock does, whatever the blocks: the same bytes stop at the same place with
+// A tag or a length whose value runs past its record, the limit or the stream's end leaves the stream
+// at the first of their ends, as stock does, whatever the blocks: the same bytes stop at the same place with
 // a limit, without one, and over the stream's own array. A value that the stream's end cuts short
 // is left as the array parse leaves it.
 TEST(CodedStream, ALengthPastItsEndStopsAtTheFirstEnd) {
@@ -273,6 +273,7 @@ TEST(CodedStream, ALengthPastItsEndStopsAtTheFirstEnd) {
         {"QVProtoCameraId", "08 01 10 02 FA 7C 08 61", -1, false, 8},  // an unknown field, 1 of 8 bytes sent
         {"QVProtoCameraId", "08 01 10 02 FA 7C 08 61", 8, true, 8},
         {"QVProtoCameraId", "08 01 10 02 FA 7C 08 61", 20, false, 8},
+        {"QVProtoCameraId", "08 01 10 02 08", 5, true, 5},        // a tag without its value
         {"QVProtoEmailSendRequest", "0A 10 61 62 63", 5, true, 5},  // a text
         {"QVProtoEmapImageData", "0A 07 74 65", 100, false, 4},     // bytes
         {"QVProtoEmailSendRequest", "0A FF FF FF FF 07 61 62 63", -1, true, 15},  // without a limit: to the end
