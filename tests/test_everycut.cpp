@@ -9,11 +9,9 @@
 #include <google/protobuf/message.h>
 #include <google/protobuf/unknown_field_set.h>
 
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
-#include <vector>
 
 #include "qvprotocol/qvprotocol.h"
 #include "recordchecks.h"
@@ -132,14 +130,9 @@ StreamEnd readThrough(const TypeEntry& type, const std::string& bytes, int block
     return {status, input->CurrentPosition(), everyByteOf(*packet)};
 }
 
-// The types are read in shards, which the test runner runs side by side.
+// The cuts are read in shards, which the test runner runs side by side: shard k takes every type's
+// cuts at k, k + kShards, and so on.
 constexpr int kShards = 16;
-std::vector<std::reference_wrapper<const TypeEntry>> typesOfShard(int shard) {
-    std::vector<std::reference_wrapper<const TypeEntry>> types;
-    for (size_t i = static_cast<size_t>(shard); i < registeredTypes().size(); i += kShards)
-        types.push_back(registeredTypes()[i]);
-    return types;
-}
 
 class EveryCut : public testing::TestWithParam<int> {};
 
@@ -151,11 +144,11 @@ class EveryCut : public testing::TestWithParam<int> {};
 // leaves the stream at the cut: with no limit, with a limit at the cut over a stream that goes on,
 // and with a limit past the end.
 TEST_P(EveryCut, ThroughCodedStreamsInEveryWay) {
-    for (const TypeEntry& type : typesOfShard(GetParam())) {
+    for (const TypeEntry& type : registeredTypes()) {
         SCOPED_TRACE(type.name);
         const Messages m = messagesOf(type);
         const int size = static_cast<int>(m.full.size());
-        for (int cut = 0; cut <= size; ++cut) {
+        for (int cut = GetParam(); cut <= size; cut += kShards) {
             const std::string prefix = m.full.substr(0, static_cast<size_t>(cut));
             for (const std::string* before : {static_cast<const std::string*>(nullptr), &m.held}) {
                 const std::string what = "cut at " + std::to_string(cut) + (before ? ", into a held structure" : "");
@@ -196,10 +189,10 @@ TEST_P(EveryCut, ThroughCodedStreamsInEveryWay) {
 // A Replace of a message cut at every length, and whole, into a new structure, into one that held
 // the message and into one that held other texts, leaves what an Add into a new structure does.
 TEST_P(EveryCut, ByReplace) {
-    for (const TypeEntry& type : typesOfShard(GetParam())) {
+    for (const TypeEntry& type : registeredTypes()) {
         SCOPED_TRACE(type.name);
         const Messages m = messagesOf(type);
-        for (size_t cut = 0; cut <= m.full.size(); ++cut) {
+        for (size_t cut = static_cast<size_t>(GetParam()); cut <= m.full.size(); cut += kShards) {
             const std::string prefix = m.full.substr(0, cut);
             Packet added = make(type);
             const bool addedOk = QVPacket::parseFromString(prefix, *added, false);
