@@ -14,6 +14,7 @@
 #include <string>
 
 #include "qvprotocol/qvprotocol.h"
+#include "packets.h"
 #include "recordchecks.h"
 #include "testutil.h"
 
@@ -24,18 +25,6 @@ using google::protobuf::io::ArrayInputStream;
 using google::protobuf::io::CodedInputStream;
 
 namespace {
-
-using Packet = std::unique_ptr<QVPacket, void (*)(QVPacket*)>;
-
-Packet make(const TypeEntry& type) { return Packet(type.create(), type.destroy); }
-
-// Every field and kept field of a structure, whether it can be serialized or not.
-std::string everyByteOf(const QVPacket& packet) {
-    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&packet);
-    std::string out(handler->byteSize(packet) + unknownFieldsByteSize(packet), '\0');
-    handler->serializeToArray(packet, reinterpret_cast<uint8_t*>(&out[0]));
-    return out;
-}
 
 // Makes every text and bytes value of `m` another, longer one, at every depth.
 void otherTexts(Message& m) {
@@ -108,26 +97,12 @@ std::set<std::string> textsIn(const std::string& bytes, const Message& stock) {
     return texts;
 }
 
-struct StreamEnd {
-    ParseStatus status;
-    int position;
-    std::string held;
-};
-
-// `bytes` read through a coded stream over its own array (block 0) or in blocks, within `limit`
-// bytes (-1: none), into a structure that read `before` (null: a new one).
-StreamEnd readThrough(const TypeEntry& type, const std::string& bytes, int block, int limit,
-                      const std::string* before) {
-    const int size = static_cast<int>(bytes.size());
-    ArrayInputStream blocks(bytes.data(), size, block > 0 ? block : 1);
-    std::unique_ptr<CodedInputStream> input(
-        block > 0 ? new CodedInputStream(&blocks)
-                  : new CodedInputStream(reinterpret_cast<const uint8_t*>(bytes.data()), size));
-    if (limit >= 0) input->PushLimit(limit);
-    Packet packet = make(type);
+// `bytes` read through a coded stream (see readThrough) into a structure that read `before` (null:
+// a new one).
+StreamEnd readInto(const TypeEntry& type, const std::string& bytes, int block, int limit, const std::string* before) {
+    Packet packet(type);
     if (before != nullptr) QVPacket::parseFromString(*before, *packet, false);
-    const ParseStatus status = getQVPacketOBjectBase(packet.get())->parseStatus(*packet, input.get());
-    return {status, input->CurrentPosition(), everyByteOf(*packet)};
+    return readThrough(*packet, bytes, block, false, limit);
 }
 
 // The cuts are read in shards, which the test runner runs side by side: shard k takes every type's
@@ -154,9 +129,9 @@ TEST_P(EveryCut, ThroughCodedStreamsInEveryWay) {
                 const std::string what = "cut at " + std::to_string(cut) + (before ? ", into a held structure" : "");
                 // The array parse: over the stream's own array within a limit its buffer holds, and
                 // by the entry point.
-                const StreamEnd reference = readThrough(type, prefix, 0, cut, before);
+                const StreamEnd reference = readInto(type, prefix, -1, cut, before);
                 ASSERT_EQ(reference.position, cut) << what;
-                Packet parsed = make(type);
+                Packet parsed(type);
                 if (before != nullptr) QVPacket::parseFromString(*before, *parsed, false);
                 ASSERT_EQ(QVPacket::parseFromString(prefix, *parsed, false), reference.status == ParseStatus::Ok) << what;
                 ASSERT_EQ(everyByteOf(*parsed), reference.held) << what << ": " << toHex(reference.held);
@@ -164,20 +139,20 @@ TEST_P(EveryCut, ThroughCodedStreamsInEveryWay) {
                 // In blocks, without a limit or past the end, a cut record is read as far as its
                 // bytes go, which the array parse does not read: whatever the blocks, the same
                 // structure, of whole values only. The stream's own array has its size as its limit.
-                const StreamEnd streamed = readThrough(type, prefix, 1, -1, before);
+                const StreamEnd streamed = readInto(type, prefix, 1, -1, before);
                 if (streamed.status == ParseStatus::Corrupt) {
                     for (const std::string& text : textsIn(streamed.held, *m.stock))
                         ASSERT_EQ(m.texts.count(text), 1u) << what << ": " << toHex(text) << " was never sent";
                 }
-                for (int block : {0, 1, 3, 7, 64})
+                for (int block : {-1, 1, 3, 7, 64})
                     for (int limit : {-1, cut, size + 7}) {
                         const bool atCut = limit == cut;
-                        const StreamEnd end = readThrough(type, atCut ? m.full : prefix, block, limit, before);
+                        const StreamEnd end = readInto(type, atCut ? m.full : prefix, block, limit, before);
                         const std::string how = what + ", blocks of " + std::to_string(block) + ", limit " +
                                                 std::to_string(limit);
                         ASSERT_EQ(end.status, reference.status) << how;
                         ASSERT_EQ(end.position, cut) << how;
-                        const bool asArray = atCut || block == 0 || reference.status != ParseStatus::Corrupt;
+                        const bool asArray = atCut || block < 0 || reference.status != ParseStatus::Corrupt;
                         const StreamEnd& same = asArray ? reference : streamed;
                         ASSERT_TRUE(end.held == same.held) << how << ": " << toHex(end.held) << "\n against " << toHex(same.held);
                     }
@@ -194,11 +169,11 @@ TEST_P(EveryCut, ByReplace) {
         const Messages m = messagesOf(type);
         for (size_t cut = static_cast<size_t>(GetParam()); cut <= m.full.size(); cut += kShards) {
             const std::string prefix = m.full.substr(0, cut);
-            Packet added = make(type);
+            Packet added(type);
             const bool addedOk = QVPacket::parseFromString(prefix, *added, false);
             const std::string addedBytes = everyByteOf(*added);
             for (const std::string* before : {static_cast<const std::string*>(nullptr), &m.full, &m.held}) {
-                Packet replaced = make(type);
+                Packet replaced(type);
                 if (before != nullptr) QVPacket::parseFromString(*before, *replaced, false);
                 const bool ok = QVPacket::parseFromString(prefix, *replaced, false, ParseMode::Replace);
                 ASSERT_EQ(ok, addedOk) << "cut at " << cut;

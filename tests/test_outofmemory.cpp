@@ -16,6 +16,7 @@
 
 #include "allocationfaults.h"
 #include "messagetest.h"
+#include "packets.h"
 #include "qvpacketbasecpp.h"
 #include "Base/Base64.h"
 #include "Base/Compress.h"
@@ -797,14 +798,6 @@ std::string shapedBytes(const google::protobuf::Descriptor* d, const Shape& s, i
     // Kept fields: field 100 is no field of any type.
     if (depth == 0)
         for (int k = 0; k < s.count; ++k) appendLengthDelimited(out, 100, std::string(s.letters, s.letter));
-    return out;
-}
-
-// Every field and kept field of a structure, whether it can be serialized or not.
-std::string everyByteOf(const QVPacket& packet) {
-    const QVPacketOBjectBase* handler = getQVPacketOBjectBase(&packet);
-    std::string out(handler->byteSize(packet) + unknownFieldsByteSize(packet), '\0');
-    handler->serializeToArray(packet, reinterpret_cast<uint8_t*>(&out[0]));
     return out;
 }
 

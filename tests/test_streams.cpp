@@ -20,6 +20,7 @@
 #include "qvprotosystem.pb.h"
 #include "streams/bytearrayinputstream.h"
 #include "streams/bytesfield.h"
+#include "packets.h"
 #include "testutil.h"
 
 using google::protobuf::io::ByteArrayInputStream;
@@ -129,56 +130,13 @@ using google::protobuf::io::ZeroCopyInputStream;
 using Quorvel::Protocol::ParseStatus;
 using Quorvel::Protocol::QVPacket;
 
-
-struct StreamEnd {
-    ParseStatus status;
-    int position;   // where the stream was left
-    std::string held;  // what the structure holds, every field and kept field
-    bool operator==(const StreamEnd& o) const {
-        return status == o.status && position == o.position && held == o.held;
-    }
-};
-
-std::string heldBy(const QVPacket& p) {
-    const auto* handler = Quorvel::Protocol::getQVPacketOBjectBase(&p);
-    std::string out(Quorvel::Protocol::unknownFieldsByteSize(p) + handler->byteSize(p), '\0');
-    handler->serializeToArray(p, reinterpret_cast<uint8_t*>(&out[0]));
-    return toHex(out);
-}
-
-// Reads `bytes` into `record` through a coded stream of blocks of `block` bytes (0: one buffer), in
-// place or copied into one reused buffer, within a limit of `limit` bytes (-1: none).
-StreamEnd readThrough(QVPacket& record, const std::string& bytes, int block, bool copied, int limit) {
-    const int size = static_cast<int>(bytes.size());
-    ArrayInputStream array(bytes.data(), size, block == 0 ? size + 1 : block);
-    BlockCopies copies(bytes, block == 0 ? size + 1 : block);
-    CopyingInputStreamAdaptor adaptor(&copies, block == 0 ? size + 1 : block);
-    CodedInputStream input(copied ? static_cast<ZeroCopyInputStream*>(&adaptor) : &array);
-    if (limit >= 0) input.PushLimit(limit);
-    const ParseStatus status = Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, &input);
-    return {status, input.CurrentPosition(), heldBy(record)};
-}
-// The same into a new `T`, or one that read `before` first.
+// `bytes` read into a new `T`, or one that read `before` first (see readThrough).
 template <class T>
 StreamEnd parseThrough(const std::string& bytes, int block, bool copied, int limit, const std::string& before = "") {
     T record;
     if (!before.empty()) QVPacket::parseFromString(before, record, false);
     return readThrough(record, bytes, block, copied, limit);
 }
-
-// A structure of the registered type of that name.
-struct Named {
-    explicit Named(const char* name) {
-        for (const Quorvel::Protocol::TypeEntry& t : Quorvel::Protocol::registeredTypes())
-            if (std::strcmp(t.name, name) == 0) type = &t;
-        packet = type->create();
-    }
-    ~Named() { type->destroy(packet); }
-    Named(const Named&) = delete;
-    Named& operator=(const Named&) = delete;
-    const Quorvel::Protocol::TypeEntry* type = nullptr;
-    QVPacket* packet;
-};
 
 }  // namespace
 
@@ -289,17 +247,9 @@ TEST(CodedStream, ALengthPastItsEndStopsAtTheFirstEnd) {
                 const std::string what = std::string(c.type) + " from " + c.input + ", limit " +
                                          std::to_string(c.limit) + (c.goesOn ? " of a longer stream" : "") +
                                          ", blocks of " + std::to_string(block) + (copied ? ", copied" : "");
-                Named ours(c.type);
-                StreamEnd end;
-                if (block < 0) {  // over the stream's own array
-                    if (copied) continue;
-                    CodedInputStream input(reinterpret_cast<const uint8_t*>(bytes.data()), static_cast<int>(bytes.size()));
-                    if (c.limit >= 0) input.PushLimit(c.limit);
-                    end.status = Quorvel::Protocol::getQVPacketOBjectBase(ours.packet)->parseStatus(*ours.packet, &input);
-                    end.position = input.CurrentPosition();
-                } else {
-                    end = readThrough(*ours.packet, bytes, block, copied, c.limit);
-                }
+                if (block < 0 && copied) continue;  // the stream's own array is not copied
+                Packet ours(c.type);
+                const StreamEnd end = readThrough(*ours, bytes, block, copied, c.limit);
                 EXPECT_EQ(end.status, ParseStatus::Corrupt) << what;
                 EXPECT_EQ(end.position, c.position) << what;
                 if (block <= 0 || copied) continue;
@@ -337,20 +287,20 @@ TEST(CodedStream, AValueCutShortHoldsOnlyWhatWasSent) {
     };
     for (const auto& c : cases) {
         const std::string held = hexBytes(c.held), bytes = hexBytes(c.input);
-        Named array(c.type);
-        QVPacket::parseFromString(held, *array.packet, false);
-        EXPECT_FALSE(QVPacket::parseFromString(bytes, *array.packet, false));
+        Packet array(c.type);
+        QVPacket::parseFromString(held, *array, false);
+        EXPECT_FALSE(QVPacket::parseFromString(bytes, *array, false));
         for (int block : {0, 1, 3, 7, 64})
             for (bool copied : {false, true})
                 for (int limit : {-1, static_cast<int>(bytes.size()) + 100}) {
                     const std::string what = std::string(c.type) + " from " + c.input + ", blocks of " +
                                              std::to_string(block) + (copied ? ", copied" : "") + ", limit " +
                                              std::to_string(limit);
-                    Named ours(c.type);
-                    QVPacket::parseFromString(held, *ours.packet, false);
-                    const StreamEnd end = readThrough(*ours.packet, bytes, block, copied, limit);
+                    Packet ours(c.type);
+                    QVPacket::parseFromString(held, *ours, false);
+                    const StreamEnd end = readThrough(*ours, bytes, block, copied, limit);
                     EXPECT_EQ(end.status, ParseStatus::Corrupt) << what;
-                    EXPECT_EQ(end.held, heldBy(*array.packet)) << what;
+                    EXPECT_EQ(end.held, everyByteOf(*array)) << what;
                     EXPECT_EQ(end.position, static_cast<int>(bytes.size())) << what;
                 }
     }
@@ -385,13 +335,13 @@ TEST(CodedStream, AClaimedLengthCostsWhatArrived) {
     for (const auto& c : cases)
         for (int limit : {-1, (1 << 30) + 6})
             for (int block : {7, 64}) {
-                Named ours(c.type);
+                Packet ours(c.type);
                 const std::string bytes = hexBytes(c.tag) + claim;
                 size_t allocated;
                 StreamEnd end;
                 {
                     const AllocationTally tally;
-                    end = readThrough(*ours.packet, bytes, block, true, limit);
+                    end = readThrough(*ours, bytes, block, true, limit);
                     allocated = tally.bytes();
                 }
                 EXPECT_EQ(end.status, ParseStatus::Corrupt) << c.type;
@@ -655,7 +605,7 @@ TEST(CodedStream, AFramingLoopKeepsItsPlace) {
             if (!whole) break;
             ASSERT_LT(n, frames.size()) << "seed " << seed;
             EXPECT_EQ(status, alone[n].status) << "frame " << n << ", seed " << seed;
-            EXPECT_EQ(heldBy(ids), alone[n].held) << "frame " << n << ", seed " << seed;
+            EXPECT_EQ(everyByteOf(ids), alone[n].held) << "frame " << n << ", seed " << seed;
             ++n;
         }
         EXPECT_EQ(n, frames.size()) << "seed " << seed;

@@ -346,36 +346,38 @@ int64_t fieldHead(const uint8_t* p, int64_t n) {
     }
 }
 
-// A coded stream's bytes may end before the value's: they are gathered as they come, so that the
-// room grows with the bytes that arrived, and the field takes them only once all of them did.
-const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field) {
-    if (!in.inMemory()) {
-        std::string gathered;
-        p = in.takeEach(p, length, [&gathered](const uint8_t* bytes, int64_t n) {
-            gathered.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(n));
-        });
-        if (p != nullptr) field.swap(gathered);
-        return p;
-    }
-    if (field.capacity() >= static_cast<size_t>(length)) {
-        field.resize(static_cast<size_t>(length));
-        return in.copy(p, length, &field[0]);
-    }
-    std::string fresh(static_cast<size_t>(length), '\0');
-    p = in.copy(p, length, &fresh[0]);
-    if (p != nullptr) field.swap(fresh);
+namespace {
+
+// The `length` bytes at `p` of a coded stream, whose bytes may end before the value's: gathered as
+// they come by `append(value, bytes, n)`, so that the room grows with the bytes that arrived, and
+// taken by `field` only once all of them did.
+template <class Value, class Append>
+const uint8_t* gatherWhole(const uint8_t* p, WireInput& in, int length, Value& field, Append append) {
+    Value gathered;
+    p = in.takeEach(p, length, [&](const uint8_t* bytes, int64_t n) { append(gathered, bytes, static_cast<size_t>(n)); });
+    if (p != nullptr) field = std::move(gathered);
     return p;
 }
 
-const uint8_t* readBytesSpanning(const uint8_t* p, WireInput& in, int length, SharedBuffer& field) {
-    if (!in.inMemory()) {
-        SharedBuffer gathered;
-        p = in.takeEach(p, length, [&gathered](const uint8_t* bytes, int64_t n) {
-            gathered.__push_back(bytes, static_cast<size_t>(n), "Quorvel::Protocol::readBytesField", __LINE__);
+}  // namespace
+
+const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field) {
+    if (!in.inMemory())
+        return gatherWhole(p, in, length, field, [](std::string& text, const uint8_t* bytes, size_t n) {
+            text.append(reinterpret_cast<const char*>(bytes), n);
         });
-        if (p != nullptr) field = gathered;
-        return p;
-    }
+    if (field.capacity() >= static_cast<size_t>(length))
+        field.resize(static_cast<size_t>(length));
+    else
+        std::string(static_cast<size_t>(length), '\0').swap(field);
+    return in.copy(p, length, &field[0]);
+}
+
+const uint8_t* readBytesSpanning(const uint8_t* p, WireInput& in, int length, SharedBuffer& field) {
+    if (!in.inMemory())
+        return gatherWhole(p, in, length, field, [](SharedBuffer& buffer, const uint8_t* bytes, size_t n) {
+            buffer.__push_back(bytes, n, "Quorvel::Protocol::readBytesField", __LINE__);
+        });
     field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
     return in.copy(p, length, field.buf());
 }

@@ -377,8 +377,8 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readLength(const uint8_t* p, const WireI
 }
 
 // Replaces `field` with the `length` bytes at `p`, which the record holds: in the room the text has
-// when it is enough, else in a text of exactly that size, or, from a coded stream without a limit,
-// one that grows as they come.
+// when it is enough, else in a text of exactly that size, or, from a coded stream, in one that grows
+// as they come and that the field takes once all of them arrived.
 const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field);
 QVPROTOCOL_ALWAYS_INLINE const uint8_t* readStringBytes(const uint8_t* p, WireInput& in, int length,
                                                        std::string& field) {
@@ -398,8 +398,8 @@ QVPROTOCOL_ALWAYS_INLINE const uint8_t* readStringField(const uint8_t* p, WireIn
     return p != nullptr ? readStringBytes(p, in, length, field) : nullptr;
 }
 // The bytes of a bytes field that do not lie in the region: copied across regions into the room
-// the field has, or, from a coded stream without a limit, into a new buffer that grows as they
-// come.
+// the field has, or, from a coded stream, into a new buffer that grows as they come and that the
+// field takes once all of them arrived.
 const uint8_t* readBytesSpanning(const uint8_t* p, WireInput& in, int length, SharedBuffer& field);
 // A bytes field keeps its buffer when it holds it alone with room enough.
 inline const uint8_t* readBytesField(const uint8_t* p, WireInput& in, SharedBuffer& field) {

@@ -138,15 +138,15 @@ public:
         else
             copyBeforeSlow(at, length, out);
     }
-    // Copies the `length` bytes from `ptr`, which the record holds, to `out`; gives the position
-    // after them (null: the input ended first).
+    // Copies the `length` bytes from `ptr`, which the record holds, of an input in memory (see
+    // inMemory) to `out`; gives the position after them.
     const uint8_t* copy(const uint8_t* ptr, int length, char* out) {
         if (inPlace(ptr, length)) {
             memcpy(out, ptr, static_cast<size_t>(length));
             return ptr + length;
         }
         const int64_t at = offsetOf(ptr);
-        if (!copyOut(at, length, out)) return corruptAtEnd();
+        copyOut(at, length, out);
         return settle(at + length);
     }
     // Whether the input lies in memory, so that the bytes a record holds are there to be read and

@@ -1,0 +1,75 @@
+#pragma once
+
+// Registered structures in tests: one made and freed through its registry entry, every byte it
+// holds, and a read of it through a coded stream.
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <google/protobuf/io/coded_stream.h>
+#include <google/protobuf/io/zero_copy_stream_impl_lite.h>
+
+#include "qvprotocol/qvpacket.h"
+#include "qvpacketbasecpp.h"
+#include "testutil.h"
+
+// A structure of a registered type, given by its entry or its name.
+class Packet {
+public:
+    explicit Packet(const Quorvel::Protocol::TypeEntry& type) : type_(&type), packet_(type.create()) {}
+    explicit Packet(const char* name) : Packet(named(name)) {}
+    ~Packet() { type_->destroy(packet_); }
+    Packet(const Packet&) = delete;
+    Packet& operator=(const Packet&) = delete;
+    Quorvel::Protocol::QVPacket& operator*() const { return *packet_; }
+    Quorvel::Protocol::QVPacket* get() const { return packet_; }
+
+private:
+    static const Quorvel::Protocol::TypeEntry& named(const char* name) {
+        for (const Quorvel::Protocol::TypeEntry& t : Quorvel::Protocol::registeredTypes())
+            if (std::strcmp(t.name, name) == 0) return t;
+        throw std::invalid_argument(std::string("no registered type ") + name);
+    }
+    const Quorvel::Protocol::TypeEntry* type_;
+    Quorvel::Protocol::QVPacket* packet_;
+};
+
+// Every field and kept field of a structure, whether it can be serialized or not.
+inline std::string everyByteOf(const Quorvel::Protocol::QVPacket& packet) {
+    const Quorvel::Protocol::QVPacketOBjectBase* handler = Quorvel::Protocol::getQVPacketOBjectBase(&packet);
+    std::string out(handler->byteSize(packet) + Quorvel::Protocol::unknownFieldsByteSize(packet), '\0');
+    handler->serializeToArray(packet, reinterpret_cast<uint8_t*>(&out[0]));
+    return out;
+}
+
+// How a parse through a coded stream ended.
+struct StreamEnd {
+    Quorvel::Protocol::ParseStatus status;
+    int position;      // where the stream was left
+    std::string held;  // every byte the structure holds (everyByteOf)
+    bool operator==(const StreamEnd& o) const {
+        return status == o.status && position == o.position && held == o.held;
+    }
+};
+
+// Reads `bytes` into `record` through a coded stream within a limit of `limit` bytes (-1: none):
+// over the stream's own array (`block` -1), in one buffer (0) or in blocks of `block` bytes, in
+// place or copied into one reused buffer.
+inline StreamEnd readThrough(Quorvel::Protocol::QVPacket& record, const std::string& bytes, int block, bool copied,
+                             int limit) {
+    using google::protobuf::io::CodedInputStream;
+    const int size = static_cast<int>(bytes.size());
+    const int blockSize = block > 0 ? block : size + 1;
+    google::protobuf::io::ArrayInputStream array(bytes.data(), size, blockSize);
+    BlockCopies copies(bytes, blockSize);
+    google::protobuf::io::CopyingInputStreamAdaptor adaptor(&copies, blockSize);
+    std::unique_ptr<CodedInputStream> input(
+        block < 0 ? new CodedInputStream(reinterpret_cast<const uint8_t*>(bytes.data()), size)
+                  : new CodedInputStream(copied ? static_cast<google::protobuf::io::ZeroCopyInputStream*>(&adaptor)
+                                                : &array));
+    if (limit >= 0) input->PushLimit(limit);
+    const Quorvel::Protocol::ParseStatus status =
+        Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, input.get());
+    return {status, input->CurrentPosition(), everyByteOf(record)};
+}
