@@ -753,6 +753,46 @@ void registerIdLists() {
     }
 }
 
+// <Ids64Ki|Texts100k>/<ParseStream|ParseStreamLimited>/<side>: a message read through a coded
+// stream of blocks, as a server reads a connection: the 65,536 ids above in 1,460-byte blocks, and
+// 100,000 e-mail addresses of 100 bytes each in 7-byte blocks, so that every text spans blocks;
+// without a limit, and within a limit of the message's size (the texts only).
+template <class Ours, class Theirs>
+void registerCodedStream(const std::string& name, std::shared_ptr<std::string> wire, int block, bool limited) {
+    const auto read = [wire, block, limited](auto parse) {
+        google::protobuf::io::ArrayInputStream blocks(wire->data(), static_cast<int>(wire->size()), block);
+        google::protobuf::io::CodedInputStream input(&blocks);
+        if (limited) input.PushLimit(static_cast<int>(wire->size()));
+        benchmark::DoNotOptimize(parse(input));
+        benchmark::ClobberMemory();
+    };
+    registerRow(name + "/ours", wire->size(), [read] {
+        read([](google::protobuf::io::CodedInputStream& input) {
+            Ours fresh;
+            return Qv::getQVPacketOBjectBase(&fresh)->parseStatus(fresh, &input);
+        });
+    });
+    registerRow(name + "/stock", wire->size(), [read] {
+        read([](google::protobuf::io::CodedInputStream& input) {
+            Theirs fresh;
+            return fresh.ParseFromCodedStream(&input);
+        });
+    });
+}
+
+void registerCodedStreams() {
+    auto ids = std::make_shared<std::string>();
+    for (int i = 0; i < 65536; ++i) ids->append("\x0A\x04\x08\x01\x10\x02", 6);
+    registerCodedStream<Qv::QVProtoCameraIds, Stock::QVProtoCameraIds>("Ids64Ki/ParseStream", ids, 1460, false);
+
+    Qv::QVProtoEmailSendRequest mail;
+    mail.emailAddrs.assign(100000, std::string(100, 'a'));
+    auto texts = std::make_shared<std::string>(QVPacket::serializeAsString(mail));
+    for (bool limited : {false, true})
+        registerCodedStream<Qv::QVProtoEmailSendRequest, Stock::QVProtoEmailSendRequest>(
+            limited ? "Texts100k/ParseStreamLimited" : "Texts100k/ParseStream", texts, 7, limited);
+}
+
 // --calls=N: nothing is timed. Each benchmark that --benchmark_filter matches runs once, then N
 // times between two callgrind dumps, the second named after it (bench/instructions.sh reads them).
 int runCalls(int calls, const std::string& filter) {
@@ -883,6 +923,7 @@ int main(int argc, char** argv) {
     registerCompactJson();
     registerEmptyServers();
     registerIdLists();
+    registerCodedStreams();
     registerJsonKeys();
     if (calls > 0) return runCalls(calls, filter);
 

@@ -7,7 +7,7 @@
 #   bench/instructions.sh [BENCH [FILTER [CALLS]]]
 set -euo pipefail
 bench=${1:-build/bench/qvprotocol_bench}
-filter=${2:-'/(SerializeToString|SerializeToArray|Parse|ParsePieces|ParseInterleaved|ParseFailing|Reuse)/'}
+filter=${2:-'/(SerializeToString|SerializeToArray|Parse|ParsePieces|ParseInterleaved|ParseFailing|ParseStream|ParseStreamLimited|Reuse)/'}
 calls=${3:-10}
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -25,6 +25,8 @@ entry() {
     SerializeToArray/stock) echo 'MessageLite::SerializeToArray(void*, int) const' ;;
     ParsePieces/ours) echo 'QVPacket::parseFromBytesArray(Public::Base::SharedBufferArray const&, unsigned long, unsigned long, Quorvel::Protocol::QVPacket&,' ;;
     ParsePieces/stock) echo 'MessageLite::ParseFromZeroCopyStream(' ;;
+    ParseStream*/ours) echo 'Quorvel::Protocol::readCodedStream(' ;;
+    ParseStream*/stock) echo 'MessageLite::ParseFromCodedStream(' ;;
     Parse*/ours | Reuse/ours) echo 'QVPacket::parseFromPtr(void const*, unsigned long, Quorvel::Protocol::QVPacket&,' ;;
     Parse*/stock | Reuse/stock) echo 'MessageLite::ParseFromArray(void const*, int)' ;;
   esac

@@ -1,8 +1,10 @@
 // Replaces the allocators of the test program (see allocationfaults.h). malloc, calloc and realloc
 // refuse what the ceiling or the faults say and hand the rest to the C library's allocator, or to
-// the sanitizer runtime's when the program carries one; free stays the allocator's own.
+// the sanitizer runtime's when the program carries one; with free, they count the bytes held.
 
 #include "allocationfaults.h"
+
+#include <malloc.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -12,10 +14,12 @@ extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
 void* __libc_realloc(void* p, size_t size);
+void __libc_free(void* p);
 // AddressSanitizer's allocator (its malloc, calloc and realloc are weak, so these replace them).
 void* __interceptor_malloc(size_t size) __attribute__((weak));
 void* __interceptor_calloc(size_t count, size_t size) __attribute__((weak));
 void* __interceptor_realloc(void* p, size_t size) __attribute__((weak));
+void __interceptor_free(void* p) __attribute__((weak));
 }
 
 namespace {
@@ -28,6 +32,22 @@ std::atomic<bool> faultFromThenOn{false};
 std::atomic<size_t> madeCount{0};
 std::atomic<size_t> failedCount{0};
 std::atomic<size_t> allocatedBytes{0};
+// The usable bytes of the live blocks, and the most of them since an AllocationPeak was made.
+std::atomic<long long> heldBytes{0};
+std::atomic<long long> peakBytes{0};
+
+void* held(void* p) {
+    if (p == nullptr) return p;
+    const long long now = heldBytes.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
+                          static_cast<long long>(malloc_usable_size(p));
+    long long peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+    return p;
+}
+void letGo(void* p) {
+    if (p != nullptr) heldBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+}
 
 // Whether an allocation of `size` bytes fails.
 bool refuse(size_t size) {
@@ -68,19 +88,31 @@ extern "C" {
 
 void* malloc(size_t size) {
     if (refuse(size)) return nullptr;
-    return __interceptor_malloc != nullptr ? __interceptor_malloc(size) : __libc_malloc(size);
+    return held(__interceptor_malloc != nullptr ? __interceptor_malloc(size) : __libc_malloc(size));
 }
 
 void* calloc(size_t count, size_t size) {
     // A product that wraps is refused by the allocator behind.
     if (refuse(count * size)) return nullptr;
-    return __interceptor_calloc != nullptr ? __interceptor_calloc(count, size) : __libc_calloc(count, size);
+    return held(__interceptor_calloc != nullptr ? __interceptor_calloc(count, size) : __libc_calloc(count, size));
 }
 
 void* realloc(void* p, size_t size) {
     // realloc to 0 bytes frees (and a null result means nothing there); p stays valid on failure.
     if ((p == nullptr || size != 0) && refuse(size)) return nullptr;
-    return __interceptor_realloc != nullptr ? __interceptor_realloc(p, size) : __libc_realloc(p, size);
+    const long long before = p != nullptr ? static_cast<long long>(malloc_usable_size(p)) : 0;
+    void* q = __interceptor_realloc != nullptr ? __interceptor_realloc(p, size) : __libc_realloc(p, size);
+    if (q == nullptr && size != 0) return nullptr;  // p is still held as it was
+    heldBytes.fetch_sub(before);
+    return held(q);
+}
+
+void free(void* p) {
+    letGo(p);
+    if (__interceptor_free != nullptr)
+        __interceptor_free(p);
+    else
+        __libc_free(p);
 }
 
 }  // extern "C"
@@ -110,6 +142,13 @@ AllocationFaults::~AllocationFaults() {
 }
 size_t AllocationFaults::made() const { return madeCount.load(); }
 size_t AllocationFaults::failed() const { return failedCount.load(); }
+
+AllocationPeak::AllocationPeak() : start_(heldBytes.load()) { peakBytes.store(start_); }
+size_t AllocationPeak::held() const {
+    const long long n = heldBytes.load() - start_;
+    return n > 0 ? static_cast<size_t>(n) : 0;
+}
+size_t AllocationPeak::peak() const { return static_cast<size_t>(peakBytes.load() - start_); }
 
 AllocationTally::AllocationTally() : start_(allocatedBytes.load()) {}
 size_t AllocationTally::bytes() const { return allocatedBytes.load() - start_; }

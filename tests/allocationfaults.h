@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-// The test program replaces operator new and delete, malloc, calloc and realloc (the C allocator
-// that RapidJSON, zlib and the C library use), so that allocations can be counted and refused as in
-// a process whose memory has run out. Every operator new goes through malloc, so one allocation is
+// The test program replaces operator new and delete, malloc, calloc, realloc and free (the C
+// allocator that RapidJSON, zlib and the C library use), so that allocations can be counted,
+// measured and refused as in a process whose memory has run out. Every operator new goes through malloc, so one allocation is
 // counted once, whichever allocator was asked.
 
 // Counts the bytes that operator new hands out while one lives (on any thread).
@@ -15,6 +15,18 @@ public:
 
 private:
     size_t start_;
+};
+
+// The heap held while one lives beyond what was held when it was made, as the usable sizes of the
+// live blocks: now, and the most at once. One at a time.
+class AllocationPeak {
+public:
+    AllocationPeak();
+    size_t held() const;
+    size_t peak() const;
+
+private:
+    long long start_;
 };
 
 // While one lives, every allocation larger than `bytes` fails: operator new throws std::bad_alloc,

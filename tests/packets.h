@@ -53,23 +53,41 @@ struct StreamEnd {
     }
 };
 
-// Reads `bytes` into `record` through a coded stream within a limit of `limit` bytes (-1: none):
-// over the stream's own array (`block` -1), in one buffer (0) or in blocks of `block` bytes, in
-// place or copied into one reused buffer.
+// A coded stream over `bytes`: over its own array (`block` -1), in one buffer (0) or in blocks of
+// `block` bytes, in place or copied into one reused buffer.
+class StreamOver {
+public:
+    StreamOver(const std::string& bytes, int block, bool copied)
+        : array_(bytes.data(), static_cast<int>(bytes.size()), blockSize(bytes, block)),
+          copies_(bytes, blockSize(bytes, block)),
+          adaptor_(&copies_, blockSize(bytes, block)),
+          input_(block < 0 ? new google::protobuf::io::CodedInputStream(reinterpret_cast<const uint8_t*>(bytes.data()),
+                                                                       static_cast<int>(bytes.size()))
+                 : copied ? new google::protobuf::io::CodedInputStream(&adaptor_)
+                          : new google::protobuf::io::CodedInputStream(&array_)) {}
+    google::protobuf::io::CodedInputStream& operator*() { return *input_; }
+    google::protobuf::io::CodedInputStream* operator->() { return input_.get(); }
+
+private:
+    static int blockSize(const std::string& bytes, int block) {
+        return block > 0 ? block : static_cast<int>(bytes.size()) + 1;
+    }
+    google::protobuf::io::ArrayInputStream array_;
+    BlockCopies copies_;
+    google::protobuf::io::CopyingInputStreamAdaptor adaptor_;
+    std::unique_ptr<google::protobuf::io::CodedInputStream> input_;
+};
+
+// Reads `bytes` into `record` through a coded stream (see StreamOver) within a limit of `limit`
+// bytes, with a recursion limit of `recursion` and a total-bytes limit of `total` (-1: none, the
+// stream's own).
 inline StreamEnd readThrough(Quorvel::Protocol::QVPacket& record, const std::string& bytes, int block, bool copied,
-                             int limit) {
-    using google::protobuf::io::CodedInputStream;
-    const int size = static_cast<int>(bytes.size());
-    const int blockSize = block > 0 ? block : size + 1;
-    google::protobuf::io::ArrayInputStream array(bytes.data(), size, blockSize);
-    BlockCopies copies(bytes, blockSize);
-    google::protobuf::io::CopyingInputStreamAdaptor adaptor(&copies, blockSize);
-    std::unique_ptr<CodedInputStream> input(
-        block < 0 ? new CodedInputStream(reinterpret_cast<const uint8_t*>(bytes.data()), size)
-                  : new CodedInputStream(copied ? static_cast<google::protobuf::io::ZeroCopyInputStream*>(&adaptor)
-                                                : &array));
+                             int limit, int recursion = -1, int total = -1) {
+    StreamOver input(bytes, block, copied);
     if (limit >= 0) input->PushLimit(limit);
+    if (recursion >= 0) input->SetRecursionLimit(recursion);
+    if (total >= 0) input->SetTotalBytesLimit(total);
     const Quorvel::Protocol::ParseStatus status =
-        Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, input.get());
+        Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, &*input);
     return {status, input->CurrentPosition(), everyByteOf(record)};
 }

@@ -773,11 +773,14 @@ TEST(Structures, CopyMoveAndSelfAssignment) {
     EXPECT_EQ(QVPacket::serializeAsString(info), bytes);
 }
 
-// A structure is destroyed as its own type: deleting one through its base, which has no virtual
-// destructor, does not compile; the derivable records have a virtual one for their derived classes.
+// A structure is destroyed and assigned as its own type: deleting one through its base, which has
+// no virtual destructor, does not compile, nor does assigning through it; the derivable records
+// have a virtual destructor for their derived classes.
 static_assert(!std::is_destructible<QVPacket>::value, "QVPacket's destructor is protected");
+static_assert(!std::is_copy_assignable<QVPacket>::value && !std::is_move_assignable<QVPacket>::value,
+              "QVPacket's assignments are protected");
 static_assert(std::is_nothrow_destructible<QVProtoCameraId>::value, "a structure is destroyed as itself");
 static_assert(std::has_virtual_destructor<QVProtoServerRecvInfo>::value, "a derivable record");
 static_assert(std::is_nothrow_move_constructible<QVProtoCameraId>::value &&
-                  std::is_copy_assignable<QVPacket>::value,
+                  std::is_copy_assignable<QVProtoCameraId>::value && std::is_move_assignable<QVProtoCameraId>::value,
               "structures copy and move as before");

@@ -9,7 +9,10 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -320,34 +323,92 @@ TEST(CodedStream, AValueCutShortHoldsOnlyWhatWasSent) {
         }
 }
 
-// A text, a bytes value and a kept field that claim 2^30 bytes, under a limit that holds them, cost
-// memory in proportion to the 100 bytes that arrived before the stream ended, as without a limit.
-TEST(CodedStream, AClaimedLengthCostsWhatArrived) {
-    const std::string claim = hexBytes("80 80 80 80 04") + std::string(100, 'x');  // 2^30, then 100 bytes
-    const struct {
-        const char* type;
-        const char* tag;
-    } cases[] = {
-        {"QVProtoEmailSendRequest", "0A"},  // reqId, a text
-        {"QVProtoEmapImageData", "0A"},     // data, bytes
-        {"QVProtoCameraId", "1A"},          // field 3, kept
-    };
-    for (const auto& c : cases)
-        for (int limit : {-1, (1 << 30) + 6})
+namespace {
+
+// A text, a bytes value and a kept field, each the last field of its record; `tag` is its tag.
+const struct Gathered {
+    const char* type;
+    const char* tag;
+} gathered[] = {
+    {"QVProtoEmailSendRequest", "0A"},      // reqId, a text
+    {"QVProtoEmapImageData", "0A"},         // data, bytes
+    {"QVProtoCameraId", "08 01 10 02 1A"},  // field 3, kept
+};
+
+std::string varint(uint64_t v) {
+    uint8_t bytes[10];
+    return std::string(reinterpret_cast<char*>(bytes),
+                       google::protobuf::io::CodedOutputStream::WriteVarint64ToArray(v, bytes) - bytes);
+}
+
+}  // namespace
+
+// A value whose bytes span a coded stream's buffers is gathered in room that starts at the smaller
+// of its length and 64 KiB and doubles, never past its length: a claim costs no more than the
+// reserve whatever it claims, a value ends in room of its size, and one cut short keeps nothing.
+TEST(CodedStream, AValueAcrossBuffersTakesTheRoomOfItsBytes) {
+    using Quorvel::Protocol::kGatherReserve;
+    for (const Gathered& g : gathered)
+        for (bool limited : {false, true}) {
+            const std::string what = std::string(g.type) + (limited ? ", within a limit" : "");
+            // A claim of 2^30 bytes, 100 of them sent.
             for (int block : {7, 64}) {
-                Packet ours(c.type);
-                const std::string bytes = hexBytes(c.tag) + claim;
-                size_t allocated;
-                StreamEnd end;
-                {
-                    const AllocationTally tally;
-                    end = readThrough(*ours, bytes, block, true, limit);
-                    allocated = tally.bytes();
-                }
-                EXPECT_EQ(end.status, ParseStatus::Corrupt) << c.type;
-                EXPECT_EQ(end.position, static_cast<int>(bytes.size())) << c.type;
-                EXPECT_LT(allocated, 4096u) << c.type << ", limit " << limit << ", blocks of " << block;
+                const std::string bytes = hexBytes(g.tag) + varint(1u << 30) + std::string(100, 'x');
+                Packet ours(g.type);
+                const AllocationPeak heap;
+                const StreamEnd end = readThrough(*ours, bytes, block, true, limited ? (1 << 30) + 10 : -1);
+                EXPECT_EQ(end.status, ParseStatus::Corrupt) << what;
+                EXPECT_EQ(end.position, static_cast<int>(bytes.size())) << what;
+                EXPECT_LE(heap.peak(), kGatherReserve + 8192) << what << ", blocks of " << block;
             }
+            // 64 MiB in blocks of 64 KiB, whole and cut at half.
+            const size_t size = size_t(64) << 20;
+            const std::string head = hexBytes(g.tag) + varint(size);
+            const std::string bytes = head + std::string(size, 'v');
+            for (size_t sent : {size, size / 2}) {
+                const std::string how = what + (sent < size ? ", cut at half" : "");
+                Packet ours(g.type);
+                ArrayInputStream blocks(bytes.data(), static_cast<int>(head.size() + sent), 64 << 10);
+                CodedInputStream input(&blocks);
+                if (limited) input.PushLimit(static_cast<int>(bytes.size()));
+                const AllocationPeak heap;
+                const ParseStatus status = Quorvel::Protocol::getQVPacketOBjectBase(ours.get())->parseStatus(*ours, &input);
+                EXPECT_EQ(status, sent < size ? ParseStatus::Corrupt : ParseStatus::Ok) << how;
+                EXPECT_LE(heap.held(), sent < size ? 4096 : size + size / 10) << how;
+                EXPECT_LE(heap.peak(), 2 * sent) << how;
+            }
+        }
+
+    // Texts of 100 bytes across blocks of 7: one allocation a text.
+    Quorvel::Protocol::QVProtoEmailSendRequest mail;
+    mail.emailAddrs.assign(10000, std::string(100, 'a'));
+    const std::string bytes = QVPacket::serializeAsString(mail);
+    for (int limit : {-1, static_cast<int>(bytes.size())}) {
+        Quorvel::Protocol::QVProtoEmailSendRequest read;
+        const AllocationFaults count(0, false);
+        EXPECT_EQ(readThrough(read, bytes, 7, false, limit).status, ParseStatus::Ok);
+        EXPECT_LE(count.made(), 11000u) << "limit " << limit;
+        EXPECT_EQ(read.emailAddrs, mail.emailAddrs);
+    }
+}
+
+// A list element that fails inside, where a length runs past it, is passed over to its end without
+// keeping the bytes passed: what it kept of them is not needed once the parse failed.
+TEST(CodedStream, PassingOverAFailedElementKeepsNothing) {
+    const size_t size = size_t(64) << 20;
+    std::string bytes = hexBytes("0A") + varint(size);
+    const size_t end = bytes.size() + size;
+    bytes += hexBytes("08 01 10 02 1A FE FF FF FF 07");  // a field 3 that claims 2^31 - 2 bytes
+    bytes.resize(end + (1 << 20), 'z');                  // the stream goes on 1 MiB past the element
+    for (int block : {1460, 64 << 10})
+        for (int limit : {-1, static_cast<int>(bytes.size())}) {
+            Quorvel::Protocol::QVProtoCameraIds ids;
+            const AllocationPeak heap;
+            const StreamEnd at = readThrough(ids, bytes, block, false, limit);
+            EXPECT_EQ(at.status, ParseStatus::Corrupt);
+            EXPECT_EQ(at.position, static_cast<int>(end));
+            EXPECT_LT(heap.peak(), size_t(8) << 20) << "blocks of " << block << ", limit " << limit;
+        }
 }
 
 namespace {
@@ -525,6 +586,70 @@ TEST(CodedStream, PastTheRecursionBudget) {
 
 namespace {
 
+// A QVProtoServerInfoNotify_v2 whose one `infos` element holds a chain of `levels` records, each
+// the `otherServers` element of the one before: `0A 00 12 03 0A 01 61`, then `2A` and the next.
+std::string serverChain(int levels) {
+    const std::string level = hexBytes("0A 00 12 03 0A 01 61");
+    std::vector<size_t> sizes(static_cast<size_t>(levels));  // of each level, the ones below it included
+    sizes.back() = level.size();
+    for (size_t i = sizes.size() - 1; i-- > 0;)
+        sizes[i] = level.size() + 1 + varint(sizes[i + 1]).size() + sizes[i + 1];
+    std::string bytes = hexBytes("0A") + varint(sizes[0]);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        bytes += level;
+        if (i + 1 < sizes.size()) bytes += hexBytes("2A") + varint(sizes[i + 1]);
+    }
+    return bytes;
+}
+
+// The chain read through a coded stream whose recursion limit is `limit`, over its array or in
+// blocks of 4 KiB: as the array parse reads it, and written back whole in both forms.
+void expectReadAsFromAnArray(const std::string& bytes, int limit, bool blocks) {
+    using Quorvel::Protocol::QVProtoServerInfoNotify_v2;
+    QVProtoServerInfoNotify_v2 fromArray;
+    const bool arrayOk = QVPacket::parseFromString(bytes, fromArray, false);
+    StreamOver input(bytes, blocks ? 4096 : -1, false);
+    input->SetRecursionLimit(limit);
+    QVProtoServerInfoNotify_v2 read;
+    const ParseStatus status = Quorvel::Protocol::getQVPacketOBjectBase(&read)->parseStatus(read, &*input);
+    const std::string what = std::to_string(bytes.size()) + " bytes, limit " + std::to_string(limit) +
+                             (blocks ? ", in blocks" : "");
+    EXPECT_TRUE(arrayOk) << what;
+    EXPECT_EQ(status, ParseStatus::Ok) << what;
+    EXPECT_EQ(input->CurrentPosition(), static_cast<int>(bytes.size())) << what;
+    EXPECT_TRUE(everyByteOf(read) == everyByteOf(fromArray)) << what;
+    EXPECT_FALSE(QVPacket::serializeAsString(read).empty()) << what;
+    EXPECT_FALSE(QVPacket::serializeAsJson(read).isNull()) << what;
+}
+
+}  // namespace
+
+// A stream whose recursion limit is raised past 100 keeps the library's own bound: a list element
+// past 100 levels is kept aside as from every other way in, so that whatever is accepted is
+// written back, and no chain of any length runs the stack out, on a thread of 2 MiB too.
+TEST(CodedStream, ARaisedRecursionLimitKeepsTheDepthBound) {
+    for (int levels : {99, 150, 6500, 20000})
+        for (int limit : {100, 101, 200, 1000, 10000, INT_MAX})
+            for (bool blocks : {false, true}) expectReadAsFromAnArray(serverChain(levels), limit, blocks);
+
+    pthread_attr_t attributes;
+    ASSERT_EQ(pthread_attr_init(&attributes), 0);
+    ASSERT_EQ(pthread_attr_setstacksize(&attributes, size_t(2) << 20), 0);
+    pthread_t thread;
+    ASSERT_EQ(pthread_create(
+                  &thread, &attributes,
+                  [](void*) -> void* {
+                      for (bool blocks : {false, true}) expectReadAsFromAnArray(serverChain(1700), INT_MAX, blocks);
+                      return nullptr;
+                  },
+                  nullptr),
+              0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+}
+
+namespace {
+
 // Blocks of pseudo-random sizes from 0 to 70 bytes, empty ones among them.
 class RandomBlocks : public ZeroCopyInputStream {
 public:
@@ -554,9 +679,10 @@ private:
 
 }  // namespace
 
-// Frames of a length and a message, good and malformed ones among them, read by the README's loop
-// (ReadVarint32, PushLimit, parseStatus, passing over the rest of the limit, PopLimit): every frame
-// reads as it does alone, whatever the blocks, and the loop never loses its place.
+// Frames of a length and a message, good and malformed ones among them, read by a framing loop
+// (ReadVarint32, PushLimit, parseStatus, passing over the rest of the limit, PopLimit) over one
+// coded stream and, as the README's loop does, over one for each frame: every frame reads as it
+// does alone, whatever the blocks, and the loop never loses its place.
 TEST(CodedStream, AFramingLoopKeepsItsPlace) {
     using Quorvel::Protocol::QVProtoCameraIds;
     const std::string malformed[] = {
@@ -591,24 +717,29 @@ TEST(CodedStream, AFramingLoopKeepsItsPlace) {
 
     std::vector<StreamEnd> alone;
     for (const std::string& frame : frames) alone.push_back(parseThrough<QVProtoCameraIds>(frame, 0, false, -1));
-    for (uint32_t seed = 1; seed <= 40; ++seed) {
-        RandomBlocks blocks(stream, seed);
-        CodedInputStream input(&blocks);
-        size_t n = 0;
-        uint32_t size;
-        while (input.ReadVarint32(&size)) {
-            const CodedInputStream::Limit limit = input.PushLimit(static_cast<int>(size));
-            QVProtoCameraIds ids;
-            const ParseStatus status = QVProtoCameraIds::Handler::readFrom(ids, &input);
-            const bool whole = input.Skip(input.BytesUntilLimit());
-            input.PopLimit(limit);
-            if (!whole) break;
-            ASSERT_LT(n, frames.size()) << "seed " << seed;
-            EXPECT_EQ(status, alone[n].status) << "frame " << n << ", seed " << seed;
-            EXPECT_EQ(everyByteOf(ids), alone[n].held) << "frame " << n << ", seed " << seed;
-            ++n;
+    for (uint32_t seed = 1; seed <= 40; ++seed)
+        for (bool streamPerFrame : {false, true}) {
+            RandomBlocks blocks(stream, seed);
+            std::unique_ptr<CodedInputStream> input(new CodedInputStream(&blocks));
+            size_t n = 0;
+            uint32_t size;
+            while (input->ReadVarint32(&size)) {
+                const CodedInputStream::Limit limit = input->PushLimit(static_cast<int>(size));
+                QVProtoCameraIds ids;
+                const ParseStatus status = QVProtoCameraIds::Handler::readFrom(ids, input.get());
+                const bool whole = input->Skip(input->BytesUntilLimit());
+                input->PopLimit(limit);
+                if (!whole) break;
+                ASSERT_LT(n, frames.size()) << "seed " << seed;
+                EXPECT_EQ(status, alone[n].status) << "frame " << n << ", seed " << seed;
+                EXPECT_EQ(everyByteOf(ids), alone[n].held) << "frame " << n << ", seed " << seed;
+                ++n;
+                if (streamPerFrame) {  // the stream gives back what it did not read as it goes
+                    input.reset();
+                    input.reset(new CodedInputStream(&blocks));
+                }
+            }
+            EXPECT_EQ(n, frames.size()) << "seed " << seed;
+            EXPECT_EQ(blocks.ByteCount(), static_cast<int64_t>(stream.size())) << "seed " << seed;
         }
-        EXPECT_EQ(n, frames.size()) << "seed " << seed;
-        EXPECT_EQ(input.CurrentPosition(), static_cast<int>(stream.size())) << "seed " << seed;
-    }
 }

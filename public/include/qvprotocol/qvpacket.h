@@ -91,10 +91,12 @@ struct QVPROTOCOL_API QVPacket {
     QVPacket() = default;
     QVPacket(const QVPacket&) = default;
     QVPacket(QVPacket&&) = default;
-    QVPacket& operator=(const QVPacket&) = default;
-    QVPacket& operator=(QVPacket&&) = default;
 
 protected:
+    // A structure is assigned as its own type: through this base, an assignment would take only
+    // the kept unknown fields.
+    QVPacket& operator=(const QVPacket&) = default;
+    QVPacket& operator=(QVPacket&&) = default;
     // A structure is destroyed as its own type (one that TypeEntry::create made, by its destroy):
     // through this base, which has no virtual destructor, deleting one does not compile.
     ~QVPacket() = default;

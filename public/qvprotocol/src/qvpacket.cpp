@@ -349,12 +349,13 @@ int64_t fieldHead(const uint8_t* p, int64_t n) {
 namespace {
 
 // The `length` bytes at `p` of a coded stream, whose bytes may end before the value's: gathered as
-// they come by `append(value, bytes, n)`, so that the room grows with the bytes that arrived, and
-// taken by `field` only once all of them did.
-template <class Value, class Append>
-const uint8_t* gatherWhole(const uint8_t* p, WireInput& in, int length, Value& field, Append append) {
+// they come (see gatherInto), and taken by `field` only once all of them did.
+template <class Value>
+const uint8_t* gatherWhole(const uint8_t* p, WireInput& in, int length, Value& field) {
     Value gathered;
-    p = in.takeEach(p, length, [&](const uint8_t* bytes, int64_t n) { append(gathered, bytes, static_cast<size_t>(n)); });
+    p = in.takeEach(p, length, [&](const uint8_t* bytes, int64_t n) {
+        gatherInto(gathered, bytes, static_cast<size_t>(n), static_cast<size_t>(length));
+    });
     if (p != nullptr) field = std::move(gathered);
     return p;
 }
@@ -362,10 +363,7 @@ const uint8_t* gatherWhole(const uint8_t* p, WireInput& in, int length, Value& f
 }  // namespace
 
 const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, std::string& field) {
-    if (!in.inMemory())
-        return gatherWhole(p, in, length, field, [](std::string& text, const uint8_t* bytes, size_t n) {
-            text.append(reinterpret_cast<const char*>(bytes), n);
-        });
+    if (!in.inMemory()) return gatherWhole(p, in, length, field);
     if (field.capacity() >= static_cast<size_t>(length))
         field.resize(static_cast<size_t>(length));
     else
@@ -374,10 +372,7 @@ const uint8_t* readStringSpanning(const uint8_t* p, WireInput& in, int length, s
 }
 
 const uint8_t* readBytesSpanning(const uint8_t* p, WireInput& in, int length, SharedBuffer& field) {
-    if (!in.inMemory())
-        return gatherWhole(p, in, length, field, [](SharedBuffer& buffer, const uint8_t* bytes, size_t n) {
-            buffer.__push_back(bytes, n, "Quorvel::Protocol::readBytesField", __LINE__);
-        });
+    if (!in.inMemory()) return gatherWhole(p, in, length, field);
     field.__resize(static_cast<size_t>(length), "Quorvel::Protocol::readBytesField", __LINE__);
     return in.copy(p, length, field.buf());
 }
@@ -559,7 +554,7 @@ ParseStatus readCodedStream(CodedInput* input, ReadEnd (*read)(void* target, Wir
     int size = 0;
     input->GetDirectBufferPointerInline(&data, &size);
     if (limit >= 0 && size >= limit) {  // the stream's buffer holds the bytes up to its limit
-        WireInput in(static_cast<const uint8_t*>(data), limit, input->RecursionBudget());
+        WireInput in(static_cast<const uint8_t*>(data), limit, WireInput::budgetOf(*input));
         const ReadEnd end = read(target, in);
         input->Skip(static_cast<int>(in.stoppedAt(end.ptr)));
         return end.ptr == nullptr ? ParseStatus::Corrupt : end.status;

@@ -15,7 +15,7 @@ WireInput::WireInput(const Public::Base::SharedBufferArray& array, uint64_t offs
 }
 
 WireInput::WireInput(Stream& stream)
-    : bufferEnd_(nullptr), bufferEndOffset_(0), budget_(stream.input->RecursionBudget()), data_(nullptr),
+    : bufferEnd_(nullptr), bufferEndOffset_(0), budget_(budgetOf(*stream.input)), data_(nullptr),
       length_(0), array_(nullptr), arrayOffset_(0), piece_(0), pieceStart_(0), stream_(&stream) {
     const int limit = stream.input->BytesUntilLimit();
     length_ = limit < 0 ? kUnbounded : limit;  // without a limit, the stream's end ends the input
@@ -142,12 +142,40 @@ void WireInput::noteCorruptAt(int64_t at) const {
 
 // ---- coded streams -------------------------------------------------------------------------------
 
+namespace {
+
+// The room for `needed` bytes of a value of `length` bytes that has room for `room` (see gatherInto).
+size_t gatherRoom(size_t room, size_t needed, size_t length) {
+    size_t next = room < kGatherReserve ? kGatherReserve : 2 * room;
+    if (next > length) next = length;
+    return next > needed ? next : needed;
+}
+
+}  // namespace
+
+void gatherInto(std::string& value, const uint8_t* bytes, size_t n, size_t length) {
+    if (value.size() + n > value.capacity()) {
+        std::string grown;  // a string of its own, since reserve would grow one by doubling at least
+        grown.reserve(gatherRoom(value.capacity(), value.size() + n, length));
+        grown.append(value);
+        value.swap(grown);
+    }
+    value.append(reinterpret_cast<const char*>(bytes), n);
+}
+
+void gatherInto(Public::Base::SharedBuffer& value, const uint8_t* bytes, size_t n, size_t length) {
+    if (value.size() + n > value.capacity())
+        value.__reserve(gatherRoom(value.capacity(), value.size() + n, length), "Quorvel::Protocol::readBytesField",
+                        __LINE__);
+    value.__push_back(bytes, n, "Quorvel::Protocol::readBytesField", __LINE__);
+}
+
 bool WireInput::nextBuffer() {
     if (stream_->size > 0) {
         if (stream_->keptFrom >= 0) {
             const int64_t from = stream_->keptFrom > stream_->at ? stream_->keptFrom : stream_->at;
-            stream_->kept.append(reinterpret_cast<const char*>(stream_->buffer) + (from - stream_->at),
-                         static_cast<size_t>(stream_->at + stream_->size - from));
+            gatherInto(stream_->kept, stream_->buffer + (from - stream_->at),
+                       static_cast<size_t>(stream_->at + stream_->size - from), static_cast<size_t>(stream_->keptLength));
         }
         stream_->input->Skip(static_cast<int>(stream_->size));
         stream_->at += stream_->size;
@@ -236,7 +264,9 @@ bool WireInput::leaveStream(const uint8_t* end) {
     int64_t at = stoppedAt(end);
     // No byte past those read was given up, so the place lies in the stream's current buffer or
     // after it, at the end of a record that a length ran past, which the stream passes over up to
-    // its limit or its end.
+    // its limit or its end. The parse has ended: what an element kept of its bytes is not needed.
+    stopKeeping();
+    std::string().swap(stream_->kept);
     if (at < stream_->at) at = stream_->at;
     while (at > stream_->at + stream_->size)
         if (!nextBuffer()) {  // the stream ends first

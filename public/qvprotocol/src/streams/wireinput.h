@@ -44,6 +44,12 @@ public:
     static constexpr int kShort = 48;
     // Nesting levels a parse may open below the record it starts with, as a coded stream allows.
     static constexpr int kDefaultBudget = 100;
+    // The levels a parse through `stream` may open: its recursion budget, held to kDefaultBudget,
+    // past which no structure is written back.
+    static int budgetOf(google::protobuf::io::CodedInputStream& stream) {
+        const int budget = stream.RecursionBudget();
+        return budget < kDefaultBudget ? budget : kDefaultBudget;
+    }
     // The end of a coded stream without a limit until its bytes end: past every input read.
     static constexpr int64_t kUnbounded = int64_t(1) << 31;
 
@@ -81,10 +87,11 @@ public:
         bool overTotal = false;  // its bytes ended at its total-bytes limit, before the input's end
         int topBudget = 0;       // the budget while the structure read first is the current record
         int64_t keptFrom = -1;   // keepFrom's offset, -1 when not keeping
-        std::string kept;        // the bytes given up from keptFrom on
+        int keptLength = 0;      // the bytes of the element kept from there
+        std::string kept;        // the bytes given up from keptFrom on (see gatherInto)
     };
     // The bytes of `stream`'s coded stream from where it stands: up to its limit, or to its end
-    // when it has none or ends first, within its recursion budget. See leaveStream.
+    // when it has none or ends first, within its budget (budgetOf). See leaveStream.
     explicit WireInput(Stream& stream);
 
     WireInput(const WireInput&) = delete;
@@ -221,6 +228,7 @@ public:
     bool keepFrom(const uint8_t* ptr, int length) {
         if (QVPROTOCOL_LIKELY(stream_ == nullptr || inPlace(ptr, length)) || stream_->keptFrom >= 0) return false;
         stream_->keptFrom = offsetOf(ptr);
+        stream_->keptLength = length;
         stream_->kept.clear();
         return true;
     }
@@ -336,6 +344,14 @@ private:
 
     uint8_t patch_[kShort + kSlop];
 };
+
+// Appends the `n` bytes at `bytes` to `value`, a value of `length` bytes gathered as a coded
+// stream gives them. Its room starts at the smaller of `length` and kGatherReserve and doubles,
+// never past `length`: a value that arrives whole ends in room of its size, and one cut short holds
+// room for at most twice the bytes that arrived, or for kGatherReserve.
+constexpr size_t kGatherReserve = 64 * 1024;
+void gatherInto(std::string& value, const uint8_t* bytes, size_t n, size_t length);
+void gatherInto(Public::Base::SharedBuffer& value, const uint8_t* bytes, size_t n, size_t length);
 
 // The bytes that the field whose tag is at `p` takes before its value's bytes (its tag and value,
 // or its tag and length; a tag alone for a group, a group's end, field number 0 and wire types 6
