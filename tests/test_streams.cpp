@@ -416,11 +416,12 @@ namespace {
 // A stream of `blocks` blocks of 64 KiB, all alike: `first` then `fill`; counts the blocks handed out.
 class LongStream : public ZeroCopyInputStream {
 public:
-    LongStream(const std::string& first, int64_t blocks, char fill = '\0')
-        : block_(first + std::string(kBlock - first.size(), fill)), left_(blocks) {}
+    // The last block holds its first `last` bytes.
+    LongStream(const std::string& first, int64_t blocks, char fill = '\0', int last = kBlock)
+        : block_(first + std::string(kBlock - first.size(), fill)), left_(blocks), last_(last) {}
     bool Next(const void** data, int* size) override {
         if (backedUp_ > 0) {
-            *data = block_.data() + kBlock - backedUp_;
+            *data = block_.data() + given_ - backedUp_;
             *size = backedUp_;
             backedUp_ = 0;
             return true;
@@ -428,8 +429,9 @@ public:
         if (left_ == 0) return false;
         --left_;
         ++handedOut_;
+        given_ = left_ == 0 ? last_ : kBlock;
         *data = block_.data();
-        *size = kBlock;
+        *size = given_;
         return true;
     }
     void BackUp(int count) override { backedUp_ = count; }
@@ -449,6 +451,8 @@ private:
     static constexpr int kBlock = 64 * 1024;
     std::string block_;
     int64_t left_;
+    int last_;
+    int given_ = 0;  // the size of the block handed out last
     int64_t handedOut_ = 0;
     int backedUp_ = 0;
 };
@@ -533,14 +537,18 @@ TEST(CodedStream, ATotalBytesLimitThatCutsTheInputRefusesIt) {
     EXPECT_TRUE(stock.MergePartialFromCodedStream(&stockInput));
     EXPECT_EQ(stock.ids_size(), 5);
 
-    // The default limit, in a stream of 3 GiB without a limit of its own, read from 1,000 bytes before
-    // it: end-group tags without their groups, which are passed over, one a byte.
-    LongStream stream("", 49152, '\x0C');
-    CodedInputStream input(&stream);
-    ASSERT_TRUE(input.Skip(INT_MAX - 1000));
-    QVProtoCameraIds ids;
-    EXPECT_EQ(QVProtoCameraIds::Handler::readFrom(ids, &input), ParseStatus::Corrupt);
-    EXPECT_EQ(input.CurrentPosition(), INT_MAX);
+    // The default limit, in a stream of 3 GiB without a limit of its own and in one of exactly 2^31 - 1
+    // bytes, whose end the stream does not tell from the limit, read from 1,000 bytes before it:
+    // end-group tags without their groups, which are passed over, one a byte.
+    for (const int64_t blocks : {49152, 32768}) {
+        LongStream stream("", blocks, '\x0C', blocks == 32768 ? 65535 : 65536);
+        CodedInputStream input(&stream);
+        ASSERT_TRUE(input.Skip(INT_MAX - 1000));
+        QVProtoCameraIds ids;
+        EXPECT_EQ(QVProtoCameraIds::Handler::readFrom(ids, &input), ParseStatus::Corrupt) << blocks;
+        EXPECT_EQ(input.CurrentPosition(), INT_MAX) << blocks;
+        EXPECT_FALSE(input.Skip(1)) << blocks;  // the stream has no more
+    }
 }
 
 // Past the stream's recursion budget a list element is kept aside, as one past 100 levels is, and

@@ -15,17 +15,18 @@ using google::protobuf::io::CodedInputStream;
 // a frame is larger than this server takes; gives what each frame held.
 std::string readFrames(google::protobuf::io::ZeroCopyInputStream* connection) {
     std::string seen;
-    CodedInputStream input(connection);
-    uint32_t size;
-    while (input.ReadVarint32(&size) && size <= 1024 * 1024) {
-        const CodedInputStream::Limit frame = input.PushLimit(static_cast<int>(size));
+    for (;;) {
+        // A CodedInputStream for each frame: one counts every byte it reads against its total-bytes
+        // limit (2^31 - 1), and gives the bytes it did not read back to the connection as it goes.
+        CodedInputStream input(connection);
+        uint32_t size;
+        if (!input.ReadVarint32(&size) || size > 1024 * 1024) break;
+        input.PushLimit(static_cast<int>(size));
         QVProtoCameraIds ids;
         const ParseStatus status = getQVPacketOBjectBase(&ids)->parseStatus(ids, &input);
         // A parse stops early on a malformed message or a tag of field number 0: pass over what is
         // left of the frame. Only a stream that ends inside the frame leaves some of it.
-        const bool whole = input.Skip(input.BytesUntilLimit());
-        input.PopLimit(frame);
-        if (!whole) break;
+        if (!input.Skip(input.BytesUntilLimit())) break;
         seen += status == ParseStatus::Ok ? std::to_string(ids.ids.size()) + " cameras\n" : "a bad message\n";
     }
     return seen;
