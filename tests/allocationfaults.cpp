@@ -32,12 +32,18 @@ std::atomic<bool> faultFromThenOn{false};
 std::atomic<size_t> madeCount{0};
 std::atomic<size_t> failedCount{0};
 std::atomic<size_t> allocatedBytes{0};
-// The usable bytes of the live blocks, and the most of them since an AllocationPeak was made.
+// The usable bytes of the live blocks, and the most of them since an AllocationPeak was made. They
+// are counted from the program's own initialisation on: before it, a sanitizer runtime may not
+// answer malloc_usable_size yet.
 std::atomic<long long> heldBytes{0};
 std::atomic<long long> peakBytes{0};
+std::atomic<bool> counting{false};
+const struct StartCounting {
+    StartCounting() { counting.store(true); }
+} startCounting;
 
 void* held(void* p) {
-    if (p == nullptr) return p;
+    if (p == nullptr || !counting.load(std::memory_order_relaxed)) return p;
     const long long now = heldBytes.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
                           static_cast<long long>(malloc_usable_size(p));
     long long peak = peakBytes.load(std::memory_order_relaxed);
@@ -46,7 +52,8 @@ void* held(void* p) {
     return p;
 }
 void letGo(void* p) {
-    if (p != nullptr) heldBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
+    if (p != nullptr && counting.load(std::memory_order_relaxed))
+        heldBytes.fetch_sub(static_cast<long long>(malloc_usable_size(p)));
 }
 
 // Whether an allocation of `size` bytes fails.
@@ -100,7 +107,8 @@ void* calloc(size_t count, size_t size) {
 void* realloc(void* p, size_t size) {
     // realloc to 0 bytes frees (and a null result means nothing there); p stays valid on failure.
     if ((p == nullptr || size != 0) && refuse(size)) return nullptr;
-    const long long before = p != nullptr ? static_cast<long long>(malloc_usable_size(p)) : 0;
+    const long long before =
+        p != nullptr && counting.load(std::memory_order_relaxed) ? static_cast<long long>(malloc_usable_size(p)) : 0;
     void* q = __interceptor_realloc != nullptr ? __interceptor_realloc(p, size) : __libc_realloc(p, size);
     if (q == nullptr && size != 0) return nullptr;  // p is still held as it was
     heldBytes.fetch_sub(before);
