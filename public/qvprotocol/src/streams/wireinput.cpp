@@ -153,21 +153,15 @@ size_t gatherRoom(size_t room, size_t needed, size_t length) {
 
 }  // namespace
 
-void gatherInto(std::string& value, const uint8_t* bytes, size_t n, size_t length) {
-    if (value.size() + n > value.capacity()) {
-        std::string grown;  // a string of its own, since reserve would grow one by doubling at least
-        grown.reserve(gatherRoom(value.capacity(), value.size() + n, length));
-        grown.append(value);
-        value.swap(grown);
-    }
-    value.append(reinterpret_cast<const char*>(bytes), n);
+void growGathered(std::string& value, size_t needed, size_t length) {
+    std::string grown;  // a string of its own, since reserve would grow one by doubling at least
+    grown.reserve(gatherRoom(value.capacity(), needed, length));
+    grown.append(value);
+    value.swap(grown);
 }
 
-void gatherInto(Public::Base::SharedBuffer& value, const uint8_t* bytes, size_t n, size_t length) {
-    if (value.size() + n > value.capacity())
-        value.__reserve(gatherRoom(value.capacity(), value.size() + n, length), "Quorvel::Protocol::readBytesField",
-                        __LINE__);
-    value.__push_back(bytes, n, "Quorvel::Protocol::readBytesField", __LINE__);
+void growGathered(Public::Base::SharedBuffer& value, size_t needed, size_t length) {
+    value.__reserve(gatherRoom(value.capacity(), needed, length), "Quorvel::Protocol::readBytesField", __LINE__);
 }
 
 bool WireInput::nextBuffer() {

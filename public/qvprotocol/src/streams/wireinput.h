@@ -350,8 +350,17 @@ private:
 // never past `length`: a value that arrives whole ends in room of its size, and one cut short holds
 // room for at most twice the bytes that arrived, or for kGatherReserve.
 constexpr size_t kGatherReserve = 64 * 1024;
-void gatherInto(std::string& value, const uint8_t* bytes, size_t n, size_t length);
-void gatherInto(Public::Base::SharedBuffer& value, const uint8_t* bytes, size_t n, size_t length);
+// Gives `value` room for `needed` bytes as that rule says.
+void growGathered(std::string& value, size_t needed, size_t length);
+void growGathered(Public::Base::SharedBuffer& value, size_t needed, size_t length);
+inline void gatherInto(std::string& value, const uint8_t* bytes, size_t n, size_t length) {
+    if (value.size() + n > value.capacity()) growGathered(value, value.size() + n, length);
+    value.append(reinterpret_cast<const char*>(bytes), n);
+}
+inline void gatherInto(Public::Base::SharedBuffer& value, const uint8_t* bytes, size_t n, size_t length) {
+    if (value.size() + n > value.capacity()) growGathered(value, value.size() + n, length);
+    value.__push_back(bytes, n, "Quorvel::Protocol::readBytesField", __LINE__);
+}
 
 // The bytes that the field whose tag is at `p` takes before its value's bytes (its tag and value,
 // or its tag and length; a tag alone for a group, a group's end, field number 0 and wire types 6
