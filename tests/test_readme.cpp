@@ -368,6 +368,13 @@ struct Outcome {
 
 using Outcomes = std::vector<std::pair<std::string, Outcome>>;  // how it was read, what came of it
 
+// What the structure writes back; a structure that cannot be written logs why, which is no line of
+// the read.
+std::string writtenBack(const QVPacket& packet) {
+    const LogCapture quiet;
+    return toHex(QVPacket::serializeAsString(packet));
+}
+
 std::unique_ptr<google::protobuf::Message> stockOf(const char* type) {
     const google::protobuf::Descriptor* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
         std::string("QuorvelStock.Protocol.") + type);
@@ -407,7 +414,7 @@ Outcome byArray(const Row& row, ParseMode mode) {
     }
     out.result = ok ? "true" : "false";
     out.held = toHex(everyByteOf(*packet));
-    out.written = toHex(QVPacket::serializeAsString(*packet));
+    out.written = writtenBack(*packet);
     if (row.read.way == Way::Nested) {
         const auto* record = static_cast<const Quorvel::Protocol::QVProtoVMSSystemNotify_v2*>(packet.get());
         for (out.levels = 0; !record->otherServers.empty(); ++out.levels) record = &record->otherServers[0];
@@ -440,7 +447,7 @@ Outcomes byStream(const Row& row) {
             Outcome out;
             out.result = nameOf(end.status);
             out.held = toHex(end.held);
-            out.written = toHex(QVPacket::serializeAsString(*packet));
+            out.written = writtenBack(*packet);
             out.position = end.position;
             outcomes.emplace_back(block < 0   ? ", over its array"
                                   : block == 0 ? std::string(", in one buffer") + (copied ? ", copied" : "")
@@ -476,7 +483,7 @@ Outcome byRounds(const Row& row) {
     Outcome out;
     out.result = ok ? "true" : "false";
     out.held = toHex(everyByteOf(ids));
-    out.written = toHex(QVPacket::serializeAsString(ids));
+    out.written = writtenBack(ids);
     return out;
 }
 

@@ -164,13 +164,15 @@ void growGathered(Public::Base::SharedBuffer& value, size_t needed, size_t lengt
     value.__reserve(gatherRoom(value.capacity(), needed, length), "Quorvel::Protocol::readBytesField", __LINE__);
 }
 
+void WireInput::keepPassed() {
+    const int64_t from = stream_->keptFrom > stream_->at ? stream_->keptFrom : stream_->at;
+    gatherInto(stream_->kept, stream_->buffer + (from - stream_->at),
+               static_cast<size_t>(stream_->at + stream_->size - from), static_cast<size_t>(stream_->keptLength));
+}
+
 bool WireInput::nextBuffer() {
     if (stream_->size > 0) {
-        if (stream_->keptFrom >= 0) {
-            const int64_t from = stream_->keptFrom > stream_->at ? stream_->keptFrom : stream_->at;
-            gatherInto(stream_->kept, stream_->buffer + (from - stream_->at),
-                       static_cast<size_t>(stream_->at + stream_->size - from), static_cast<size_t>(stream_->keptLength));
-        }
+        if (stream_->keptFrom >= 0) keepPassed();
         stream_->input->Skip(static_cast<int>(stream_->size));
         stream_->at += stream_->size;
         stream_->size = 0;

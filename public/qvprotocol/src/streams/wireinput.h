@@ -313,6 +313,9 @@ private:
     // The stream's next buffer after the current one, which the parse has passed whole; false when
     // the stream has no more (its end or its limit), which then ends the input there.
     bool nextBuffer();
+    // Keeps what the current buffer holds of the element kept from keptFrom, which the stream then
+    // gives up.
+    QVPROTOCOL_NOINLINE void keepPassed();
     // Gives up the stream's bytes up to offset `to`, keeping those an element needs (keepFrom);
     // false when the stream ends first.
     bool passTo(int64_t to);
