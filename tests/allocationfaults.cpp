@@ -44,8 +44,8 @@ const struct StartCounting {
 
 void* held(void* p) {
     if (p == nullptr || !counting.load(std::memory_order_relaxed)) return p;
-    const long long now = heldBytes.fetch_add(static_cast<long long>(malloc_usable_size(p))) +
-                          static_cast<long long>(malloc_usable_size(p));
+    const long long size = static_cast<long long>(malloc_usable_size(p));
+    const long long now = heldBytes.fetch_add(size) + size;
     long long peak = peakBytes.load(std::memory_order_relaxed);
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }

@@ -4,8 +4,8 @@
 
 // The test program replaces operator new and delete, malloc, calloc, realloc and free (the C
 // allocator that RapidJSON, zlib and the C library use), so that allocations can be counted,
-// measured and refused as in a process whose memory has run out. Every operator new goes through malloc, so one allocation is
-// counted once, whichever allocator was asked.
+// measured and refused as in a process whose memory has run out. Every operator new goes through
+// malloc, so one allocation is counted once, whichever allocator was asked.
 
 // Counts the bytes that operator new hands out while one lives (on any thread).
 class AllocationTally {

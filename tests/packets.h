@@ -1,11 +1,15 @@
 #pragma once
 
 // Registered structures in tests: one made and freed through its registry entry, every byte it
-// holds, and a read of it through a coded stream.
+// holds, and a read of it through a coded stream; a stock message of a type by its name.
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
 
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
@@ -34,6 +38,15 @@ private:
     const Quorvel::Protocol::TypeEntry* type_;
     Quorvel::Protocol::QVPacket* packet_;
 };
+
+// A new stock message of the type of that name (QuorvelStock.Protocol.<name>).
+inline std::unique_ptr<google::protobuf::Message> stockMessage(const std::string& name) {
+    const google::protobuf::Descriptor* d =
+        google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName("QuorvelStock.Protocol." + name);
+    if (d == nullptr) throw std::invalid_argument("no stock type " + name);
+    return std::unique_ptr<google::protobuf::Message>(
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
+}
 
 // Every field and kept field of a structure, whether it can be serialized or not.
 inline std::string everyByteOf(const Quorvel::Protocol::QVPacket& packet) {

@@ -73,10 +73,8 @@ struct Messages {
 };
 
 Messages messagesOf(const TypeEntry& type) {
-    const google::protobuf::Descriptor* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
-        std::string("QuorvelStock.Protocol.") + type.name);
     Messages m;
-    m.stock.reset(google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
+    m.stock = stockMessage(type.name);
     specialmembers::fillEveryField(*m.stock);
     m.stock->GetReflection()->MutableUnknownFields(m.stock.get())->AddLengthDelimited(61, "kept-bytes-of-field-61");
     m.full = m.stock->SerializeAsString();

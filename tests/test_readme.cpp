@@ -340,12 +340,6 @@ std::vector<std::string> partsOf(const std::string& input) {
     return parts;
 }
 
-std::string varint(size_t value) {
-    std::string out;
-    for (; value >= 0x80; value >>= 7) out += static_cast<char>(value | 0x80);
-    return out + static_cast<char>(value);
-}
-
 // The row's bytes: its input, or for Nested the input `depth` times below a top one.
 std::string bytesOf(const Row& row) {
     const std::string record = hexBytes(row.input);
@@ -353,9 +347,7 @@ std::string bytesOf(const Row& row) {
         return record + std::string(static_cast<size_t>(row.read.depth), '\x1B') +
                std::string(static_cast<size_t>(row.read.depth), '\x1C');
     if (row.read.way != Way::Nested) return record;
-    std::string bytes = record;
-    for (int i = 0; i < row.read.depth; ++i) bytes = record + '\x2A' + varint(bytes.size()) + bytes;
-    return bytes;
+    return otherServersChain(record, static_cast<size_t>(row.read.depth) + 1);
 }
 
 struct Outcome {
@@ -375,17 +367,9 @@ std::string writtenBack(const QVPacket& packet) {
     return toHex(QVPacket::serializeAsString(packet));
 }
 
-std::unique_ptr<google::protobuf::Message> stockOf(const char* type) {
-    const google::protobuf::Descriptor* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
-        std::string("QuorvelStock.Protocol.") + type);
-    if (d == nullptr) throw std::invalid_argument(std::string("no stock type ") + type);
-    return std::unique_ptr<google::protobuf::Message>(
-        google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
-}
-
 // Stock's JSON text of the row's input (see Way::StockJson).
 std::string stockJsonOf(const Row& row) {
-    const auto stock = stockOf(row.type);
+    const auto stock = stockMessage(row.type);
     stock->ParsePartialFromString(bytesOf(row));
     google::protobuf::util::JsonPrintOptions options;
     options.preserve_proto_field_names = row.read.keepNames;
@@ -516,11 +500,11 @@ Outcomes stockOutcomes(const Row& row) {
     }
     if (!throughAStream(row.read.way)) {
         Outcome out;
-        const auto stock = stockOf(row.type);
+        const auto stock = stockMessage(row.type);
         out.result = (row.stock.partial ? stock->ParsePartialFromString(bytes) : stock->ParseFromString(bytes))
                          ? "accepts"
                          : "refuses";
-        const auto partial = stockOf(row.type);
+        const auto partial = stockMessage(row.type);
         partial->ParsePartialFromString(bytes);
         out.written = toHex(partial->SerializePartialAsString());
         outcomes.emplace_back(row.stock.partial ? ", ParsePartialFromString" : ", ParseFromString", out);
@@ -531,7 +515,7 @@ Outcomes stockOutcomes(const Row& row) {
         if (row.read.limit >= 0) input->PushLimit(row.read.limit);
         if (row.read.recursion >= 0) input->SetRecursionLimit(row.read.recursion);
         if (row.read.total >= 0) input->SetTotalBytesLimit(row.read.total);
-        const auto stock = stockOf(row.type);
+        const auto stock = stockMessage(row.type);
         Outcome out;
         out.result = stock->MergePartialFromCodedStream(&*input) ? "accepts" : "refuses";
         out.written = toHex(stock->SerializePartialAsString());

@@ -242,9 +242,6 @@ TEST(CodedStream, ALengthPastItsEndStopsAtTheFirstEnd) {
     for (const auto& c : cases) {
         std::string bytes = hexBytes(c.input);
         if (c.goesOn) bytes += hexBytes("08 01 10 02 0A 00");
-        const google::protobuf::Descriptor* d = google::protobuf::DescriptorPool::generated_pool()->FindMessageTypeByName(
-            std::string("QuorvelStock.Protocol.") + c.type);
-        ASSERT_NE(d, nullptr) << c.type;
         for (int block : {-1, 0, 1, 3, 64})
             for (bool copied : {false, true}) {
                 const std::string what = std::string(c.type) + " from " + c.input + ", limit " +
@@ -256,8 +253,7 @@ TEST(CodedStream, ALengthPastItsEndStopsAtTheFirstEnd) {
                 EXPECT_EQ(end.status, ParseStatus::Corrupt) << what;
                 EXPECT_EQ(end.position, c.position) << what;
                 if (block <= 0 || copied) continue;
-                std::unique_ptr<google::protobuf::Message> stock(
-                    google::protobuf::MessageFactory::generated_factory()->GetPrototype(d)->New());
+                const std::unique_ptr<google::protobuf::Message> stock = stockMessage(c.type);
                 ArrayInputStream array(bytes.data(), static_cast<int>(bytes.size()), block);
                 CodedInputStream input(&array);
                 if (c.limit >= 0) input.PushLimit(c.limit);
@@ -335,12 +331,6 @@ const struct Gathered {
     {"QVProtoCameraId", "08 01 10 02 1A"},  // field 3, kept
 };
 
-std::string varint(uint64_t v) {
-    uint8_t bytes[10];
-    return std::string(reinterpret_cast<char*>(bytes),
-                       google::protobuf::io::CodedOutputStream::WriteVarint64ToArray(v, bytes) - bytes);
-}
-
 }  // namespace
 
 // A value whose bytes span a coded stream's buffers is gathered in room that starts at the smaller
@@ -353,7 +343,7 @@ TEST(CodedStream, AValueAcrossBuffersTakesTheRoomOfItsBytes) {
             const std::string what = std::string(g.type) + (limited ? ", within a limit" : "");
             // A claim of 2^30 bytes, 100 of them sent.
             for (int block : {7, 64}) {
-                const std::string bytes = hexBytes(g.tag) + varint(1u << 30) + std::string(100, 'x');
+                const std::string bytes = hexBytes(g.tag) + varintBytes(1u << 30) + std::string(100, 'x');
                 Packet ours(g.type);
                 const AllocationPeak heap;
                 const StreamEnd end = readThrough(*ours, bytes, block, true, limited ? (1 << 30) + 10 : -1);
@@ -363,7 +353,7 @@ TEST(CodedStream, AValueAcrossBuffersTakesTheRoomOfItsBytes) {
             }
             // 64 MiB in blocks of 64 KiB, whole and cut at half.
             const size_t size = size_t(64) << 20;
-            const std::string head = hexBytes(g.tag) + varint(size);
+            const std::string head = hexBytes(g.tag) + varintBytes(size);
             const std::string bytes = head + std::string(size, 'v');
             for (size_t sent : {size, size / 2}) {
                 const std::string how = what + (sent < size ? ", cut at half" : "");
@@ -396,7 +386,7 @@ TEST(CodedStream, AValueAcrossBuffersTakesTheRoomOfItsBytes) {
 // keeping the bytes passed: what it kept of them is not needed once the parse failed.
 TEST(CodedStream, PassingOverAFailedElementKeepsNothing) {
     const size_t size = size_t(64) << 20;
-    std::string bytes = hexBytes("0A") + varint(size);
+    std::string bytes = hexBytes("0A") + varintBytes(size);
     const size_t end = bytes.size() + size;
     bytes += hexBytes("08 01 10 02 1A FE FF FF FF 07");  // a field 3 that claims 2^31 - 2 bytes
     bytes.resize(end + (1 << 20), 'z');                  // the stream goes on 1 MiB past the element
@@ -597,17 +587,8 @@ namespace {
 // A QVProtoServerInfoNotify_v2 whose one `infos` element holds a chain of `levels` records, each
 // the `otherServers` element of the one before: `0A 00 12 03 0A 01 61`, then `2A` and the next.
 std::string serverChain(int levels) {
-    const std::string level = hexBytes("0A 00 12 03 0A 01 61");
-    std::vector<size_t> sizes(static_cast<size_t>(levels));  // of each level, the ones below it included
-    sizes.back() = level.size();
-    for (size_t i = sizes.size() - 1; i-- > 0;)
-        sizes[i] = level.size() + 1 + varint(sizes[i + 1]).size() + sizes[i + 1];
-    std::string bytes = hexBytes("0A") + varint(sizes[0]);
-    for (size_t i = 0; i < sizes.size(); ++i) {
-        bytes += level;
-        if (i + 1 < sizes.size()) bytes += hexBytes("2A") + varint(sizes[i + 1]);
-    }
-    return bytes;
+    const std::string chain = otherServersChain(hexBytes("0A 00 12 03 0A 01 61"), static_cast<size_t>(levels));
+    return '\x0A' + varintBytes(chain.size()) + chain;
 }
 
 // The chain read through a coded stream whose recursion limit is `limit`, over its array or in

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,6 +30,29 @@ inline std::string hexBytes(const std::string& spaced) {
         }
     }
     return out;
+}
+
+// The varint of `v`.
+inline std::string varintBytes(uint64_t v) {
+    std::string out;
+    for (; v >= 0x80; v >>= 7) out += static_cast<char>(v | 0x80);
+    return out + static_cast<char>(v);
+}
+
+// `count` copies of `record`, a QVProtoVMSSystemNotify_v2's bytes, each but the last followed by the
+// next as its first `otherServers` element (`2A` and its length): a chain `count` records deep.
+inline std::string otherServersChain(const std::string& record, size_t count) {
+    std::vector<size_t> sizes(count);  // of each record, those below it included
+    if (count == 0) return std::string();
+    sizes.back() = record.size();
+    for (size_t i = count - 1; i-- > 0;) sizes[i] = record.size() + 1 + varintBytes(sizes[i + 1]).size() + sizes[i + 1];
+    std::string bytes;
+    bytes.reserve(sizes[0]);
+    for (size_t i = 0; i < count; ++i) {
+        bytes += record;
+        if (i + 1 < count) bytes += '\x2A' + varintBytes(sizes[i + 1]);
+    }
+    return bytes;
 }
 
 // Bytes -> "08 01 10 02".

@@ -21,14 +21,14 @@ const cases = table.cases;
 const SKIP = 77;
 
 // A row's input: spaced hex ("1B*3" repeats a byte), or a chain of nested records.
-function toBytes(spec) {
-    if (typeof spec === "object") {
-        let record = toBytes(spec.last);
-        for (let i = 0; i < spec.nest; ++i)
-            record = [...toBytes(spec.each), ...toBytes(spec.tag), ...varint(record.length), ...record];
+function toBytes(input) {
+    if (typeof input === "object") {
+        let record = toBytes(input.last);
+        for (let i = 0; i < input.nest; ++i)
+            record = [...toBytes(input.each), ...toBytes(input.tag), ...varint(record.length), ...record];
         return record;
     }
-    return spec.split(/\s+/).flatMap(token => {
+    return input.split(/\s+/).flatMap(token => {
         const [byte, count] = token.split("*");
         return Array(Number(count || 1)).fill(parseInt(byte, 16));
     });
@@ -146,13 +146,13 @@ function check(dir) {
         const type = root.lookupType("Quorvel.Protocol." + c.type);
         for (const [key, expected] of Object.entries(c.expect)) {
             for (const setting of named(key, version)) {
-                for (const spec of Array.isArray(c.in) ? c.in : [c.in]) {
+                for (const input of Array.isArray(c.in) ? c.in : [c.in]) {
                     ++ran;
-                    const actual = run(protobuf, type, toBytes(spec), setting);
+                    const actual = run(protobuf, type, toBytes(input), setting);
                     if (!holds(expected, actual)) {
                         ++failed;
                         console.log(`FAIL protobufjs-${version}${setting ? " " + setting : ""}: ` +
-                            `${c.type} ${JSON.stringify(spec)} (${c.say})\n` +
+                            `${c.type} ${JSON.stringify(input)} (${c.say})\n` +
                             `  expected ${JSON.stringify(expected)}\n  actual   ${JSON.stringify(actual)}`);
                     }
                 }

@@ -30,15 +30,15 @@ FORMS = {"python-pure": "python", "python-cpp": "cpp"}
 SKIP = 77
 
 
-def to_bytes(spec):
+def to_bytes(given):
     """A row's input: spaced hex ("1B*3" repeats a byte), or a chain of nested records."""
-    if isinstance(spec, dict):
-        record = to_bytes(spec["last"])
-        for _ in range(spec["nest"]):
-            record = to_bytes(spec["each"]) + to_bytes(spec["tag"]) + varint(len(record)) + record
+    if isinstance(given, dict):
+        record = to_bytes(given["last"])
+        for _ in range(given["nest"]):
+            record = to_bytes(given["each"]) + to_bytes(given["tag"]) + varint(len(record)) + record
         return record
     out = bytearray()
-    for token in spec.split():
+    for token in given.split():
         byte, _, count = token.partition("*")
         out += bytes([int(byte, 16)]) * int(count or 1)
     return bytes(out)
@@ -129,13 +129,13 @@ def run_form(impl, gen_dir):
             if not any(applies(name, impl) for name in names(key)):
                 continue
             inputs = case["in"] if isinstance(case["in"], list) else [case["in"]]
-            for spec in inputs:
+            for given in inputs:
                 ran += 1
-                actual = run(message_class, to_bytes(spec))
+                actual = run(message_class, to_bytes(given))
                 if not holds(expected, actual):
                     failed += 1
                     print("FAIL %s: %s %s (%s)\n  expected %s\n  actual   %s" % (
-                        impl, case["type"], json.dumps(spec), case["say"],
+                        impl, case["type"], json.dumps(given), case["say"],
                         json.dumps(expected), json.dumps(actual)))
     print("%s: %d of %d hold" % (impl, ran - failed, ran))
     return 1 if failed else 0

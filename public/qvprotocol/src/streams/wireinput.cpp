@@ -96,8 +96,8 @@ const uint8_t* WireInput::locate(int64_t at, int64_t& count) {
     return reinterpret_cast<const uint8_t*>(piece.buf()) + (position - pieceStart_);
 }
 
-bool WireInput::copyOut(int64_t at, int64_t length, char* out) {
-    return gather(at, length, [&out](const uint8_t* bytes, int64_t n) {
+void WireInput::copyOut(int64_t at, int64_t length, char* out) {
+    gather(at, length, [&out](const uint8_t* bytes, int64_t n) {
         memcpy(out, bytes, static_cast<size_t>(n));
         out += n;
     });
@@ -154,8 +154,16 @@ size_t gatherRoom(size_t room, size_t needed, size_t length) {
 }  // namespace
 
 void growGathered(std::string& value, size_t needed, size_t length) {
-    std::string grown;  // a string of its own, since reserve would grow one by doubling at least
-    grown.reserve(gatherRoom(value.capacity(), needed, length));
+    // A string of its own with exactly that room: reserve grows a string by doubling at least, and
+    // one that holds its bytes inline to twice its inline room.
+    const size_t room = gatherRoom(value.capacity(), needed, length);
+    std::string grown;
+    if (room < 2 * grown.capacity()) {
+        std::string(room, '\0').swap(grown);
+        grown.clear();
+    } else {
+        grown.reserve(room);
+    }
     grown.append(value);
     value.swap(grown);
 }

@@ -305,7 +305,8 @@ private:
     // input ends first (only a coded stream can).
     template <class Take>
     bool gather(int64_t at, int64_t length, Take take);
-    bool copyOut(int64_t at, int64_t length, char* out);
+    // Copies the `length` bytes from offset `at` of an input in memory to `out`.
+    void copyOut(int64_t at, int64_t length, char* out);
     void copyBeforeSlow(int64_t at, int length, char* out);
 
     // ---- coded streams ----
@@ -348,14 +349,15 @@ private:
     uint8_t patch_[kShort + kSlop];
 };
 
-// Appends the `n` bytes at `bytes` to `value`, a value of `length` bytes gathered as a coded
-// stream gives them. Its room starts at the smaller of `length` and kGatherReserve and doubles,
-// never past `length`: a value that arrives whole ends in room of its size, and one cut short holds
-// room for at most twice the bytes that arrived, or for kGatherReserve.
+// The room of a value of `length` bytes gathered as a coded stream gives them starts at the
+// smaller of `length` and kGatherReserve and doubles, never past `length`: a value that arrives
+// whole ends in room of its size, and one cut short has room for at most twice the bytes that
+// arrived, or for kGatherReserve.
 constexpr size_t kGatherReserve = 64 * 1024;
-// Gives `value` room for `needed` bytes as that rule says.
+// Gives `value` room for `needed` bytes by that rule.
 void growGathered(std::string& value, size_t needed, size_t length);
 void growGathered(Public::Base::SharedBuffer& value, size_t needed, size_t length);
+// Appends the `n` bytes at `bytes` to `value`, in room by that rule.
 inline void gatherInto(std::string& value, const uint8_t* bytes, size_t n, size_t length) {
     if (value.size() + n > value.capacity()) growGathered(value, value.size() + n, length);
     value.append(reinterpret_cast<const char*>(bytes), n);
