@@ -166,6 +166,8 @@ const Row kRows[] = {
      {"accepts", "08 01 10 02", 4}},
     {"... which a limit of its own at the same place reads", "QVProtoCameraId", "08 01 10 02",
      {Way::Stream, "", 4, 0, -1, 4}, {"Ok", nullptr, nullptr, 4}},
+    {"... as does a total-bytes limit one byte past it", "QVProtoCameraId", "08 01 10 02",
+     {Way::Buffers, "", -1, 0, -1, 5}, {"Ok", nullptr, nullptr, 4}},
     {"with a recursion limit of 1, QVProtoEventCrossLineDetail from 0A 02 10 05 is refused here and accepted by "
      "stock",
      "QVProtoEventCrossLineDetail", "0A 02 10 05", {Way::Stream, "", -1, 0, 1}, {"Corrupt", nullptr, nullptr, 2},

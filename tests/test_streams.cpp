@@ -369,6 +369,20 @@ TEST(CodedStream, AValueAcrossBuffersTakesTheRoomOfItsBytes) {
             }
         }
 
+    // A list element that claims 2^30 bytes, and a kept field in it that claims nearly as many:
+    // the reserve for the element's own bytes and the one for the field's.
+    for (bool limited : {false, true})
+        for (int block : {7, 64}) {
+            const std::string bytes = hexBytes("0A") + varintBytes(1u << 30) + hexBytes("1A") +
+                                      varintBytes((1u << 30) - 6) + std::string(100, 'x');
+            Quorvel::Protocol::QVProtoCameraIds ids;
+            const AllocationPeak heap;
+            const StreamEnd end = readThrough(ids, bytes, block, true, limited ? (1 << 30) + 10 : -1);
+            EXPECT_EQ(end.status, ParseStatus::Corrupt);
+            EXPECT_EQ(end.position, static_cast<int>(bytes.size()));
+            EXPECT_LE(heap.peak(), 2 * kGatherReserve + 8192) << "an element, blocks of " << block;
+        }
+
     // Texts of 100 bytes across blocks of 7: one allocation a text.
     Quorvel::Protocol::QVProtoEmailSendRequest mail;
     mail.emailAddrs.assign(10000, std::string(100, 'a'));
@@ -380,6 +394,45 @@ TEST(CodedStream, AValueAcrossBuffersTakesTheRoomOfItsBytes) {
         EXPECT_LE(count.made(), 11000u) << "limit " << limit;
         EXPECT_EQ(read.emailAddrs, mail.emailAddrs);
     }
+}
+
+// The room of a value gathered piece by piece, of any length and in pieces of any size: it starts
+// at the smaller of the length and 64 KiB, doubles, never passes the length nor twice the bytes
+// gathered (or 64 KiB), ends at the length, and the old room and the new one together stay below
+// twice the length and three times the bytes gathered (or 64 KiB and them).
+template <class Value>
+void expectGatheredRoom(const char* kind) {
+    using Quorvel::Protocol::kGatherReserve;
+    for (size_t length : {16, 29, 30, 100, 65535, 65536, 65537, 200003, 1000003, 3 << 20})
+        for (size_t piece : {1, 7, 1460, 65536}) {
+            if (length > 300000 && piece == 1) continue;
+            const std::string bytes(length, 'g');
+            Value value;
+            size_t grew = 0;
+            for (size_t at = 0; at < length; at += piece) {
+                const size_t n = std::min(piece, length - at);
+                const size_t before = value.capacity();
+                Quorvel::Protocol::gatherInto(value, reinterpret_cast<const uint8_t*>(bytes.data()) + at, n, length);
+                const size_t size = at + n, room = value.capacity();
+                const std::string what = std::string(kind) + " of " + std::to_string(length) + " in pieces of " +
+                                         std::to_string(piece) + ", at " + std::to_string(size);
+                ASSERT_LE(room, length) << what;
+                ASSERT_LE(room, std::max(2 * size, kGatherReserve)) << what;
+                if (room != before) {
+                    ++grew;
+                    ASSERT_LT(before + room, 2 * length + 16) << what;
+                    ASSERT_LT(before + room, std::max(3 * size, kGatherReserve + size) + 16) << what;
+                }
+            }
+            EXPECT_EQ(value.capacity(), length) << kind << " of " << length << " in pieces of " << piece;
+            EXPECT_EQ(value.size(), length);
+            EXPECT_LE(grew, 8u + (length > kGatherReserve ? 64 - __builtin_clzll(length / kGatherReserve) : 0));
+        }
+}
+
+TEST(CodedStream, AGatheredValuesRoomFollowsItsRule) {
+    expectGatheredRoom<std::string>("a text");
+    expectGatheredRoom<SharedBuffer>("a bytes value");
 }
 
 // A list element that fails inside, where a length runs past it, is passed over to its end without
