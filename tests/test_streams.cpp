@@ -5,6 +5,7 @@
 #include <google/protobuf/io/coded_stream.h>
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/stubs/common.h>
+#include <google/protobuf/stubs/logging.h>
 
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
@@ -582,16 +583,66 @@ TEST(CodedStream, ATotalBytesLimitThatCutsTheInputRefusesIt) {
 
     // The default limit, in a stream of 3 GiB without a limit of its own and in one of exactly 2^31 - 1
     // bytes, whose end the stream does not tell from the limit, read from 1,000 bytes before it:
-    // end-group tags without their groups, which are passed over, one a byte.
-    for (const int64_t blocks : {49152, 32768}) {
-        LongStream stream("", blocks, '\x0C', blocks == 32768 ? 65535 : 65536);
-        CodedInputStream input(&stream);
-        ASSERT_TRUE(input.Skip(INT_MAX - 1000));
-        QVProtoCameraIds ids;
-        EXPECT_EQ(QVProtoCameraIds::Handler::readFrom(ids, &input), ParseStatus::Corrupt) << blocks;
-        EXPECT_EQ(input.CurrentPosition(), INT_MAX) << blocks;
-        EXPECT_FALSE(input.Skip(1)) << blocks;  // the stream has no more
-    }
+    // end-group tags without their groups, which are passed over, one a byte. A limit that ends
+    // there, pushed at the start or 1,000 bytes before, is none to the stream.
+    enum { kNone, kFromTheStart, kBefore } const limits[] = {kNone, kFromTheStart, kBefore};
+    for (const int64_t blocks : {49152, 32768})
+        for (const auto limit : limits) {
+            if (blocks == 49152 && limit != kNone) continue;
+            const std::string what = std::to_string(blocks) + " blocks, limit " + std::to_string(limit);
+            LongStream stream("", blocks, '\x0C', blocks == 32768 ? 65535 : 65536);
+            CodedInputStream input(&stream);
+            if (limit == kFromTheStart) input.PushLimit(INT_MAX);
+            ASSERT_TRUE(input.Skip(INT_MAX - 1000));
+            if (limit == kBefore) input.PushLimit(1000);
+            EXPECT_EQ(input.BytesUntilLimit(), -1) << what;
+            QVProtoCameraIds ids;
+            EXPECT_EQ(QVProtoCameraIds::Handler::readFrom(ids, &input), ParseStatus::Corrupt) << what;
+            EXPECT_EQ(input.CurrentPosition(), INT_MAX) << what;
+            EXPECT_FALSE(input.Skip(1)) << what;  // the stream has no more
+        }
+}
+
+// A parse that reaches a stream's total-bytes limit is refused without a line, whatever the
+// stream's buffers; protobuf writes its own ERROR line when the program reads on past that limit,
+// to protobuf's log handler and not to the library's sink. A limit of the frame's own writes none.
+TEST(CodedStream, ATotalBytesLimitReachedWritesProtobufsLineOnlyForTheProgramsOwnReads) {
+    static std::vector<std::string> lines;
+    const auto handler = [](google::protobuf::LogLevel level, const char*, int, const std::string& message) {
+        if (level == google::protobuf::LOGLEVEL_ERROR) lines.push_back(message);
+    };
+    google::protobuf::LogHandler* const before = google::protobuf::SetLogHandler(handler);
+    const std::string bytes = hexBytes("08 01 10 02 08 01");
+    const struct {
+        int total, limit, sent;  // limits -1: none
+        ParseStatus status;
+        size_t lines;  // once the program reads on
+    } cases[] = {
+        {5, -1, 6, ParseStatus::Corrupt, 1},  // the total-bytes limit one byte past a cap of 4
+        {5, -1, 4, ParseStatus::Ok, 0},       // a message within that cap
+        {-1, 4, 6, ParseStatus::Ok, 0},       // the frame's own limit
+    };
+    for (const auto& c : cases)
+        for (int block : {1, 2, 3, 5, 6, 64}) {
+            const std::string what = std::to_string(c.total) + ", blocks of " + std::to_string(block);
+            lines.clear();
+            const LogCapture ours;
+            ArrayInputStream array(bytes.data(), c.sent, block);
+            CodedInputStream input(&array);
+            if (c.total >= 0) input.SetTotalBytesLimit(c.total);
+            if (c.limit >= 0) input.PushLimit(c.limit);
+            Quorvel::Protocol::QVProtoCameraId id;
+            EXPECT_EQ(Quorvel::Protocol::QVProtoCameraId::Handler::readFrom(id, &input), c.status) << what;
+            EXPECT_TRUE(lines.empty()) << what << ": " << lines.front();
+            EXPECT_EQ(input.ReadTag(), 0u) << what;  // the program reads on
+            EXPECT_EQ(lines.size(), c.lines) << what;
+            if (!lines.empty()) {
+                EXPECT_EQ(lines[0].rfind("A protocol message was rejected because it was too big (more than 5 bytes)", 0), 0u)
+                    << lines[0];
+            }
+            EXPECT_TRUE(ours.lines.empty()) << what << ": the library's sink took " << ours.lines.size() << " lines";
+        }
+    google::protobuf::SetLogHandler(before);
 }
 
 // Past the stream's recursion budget a list element is kept aside, as one past 100 levels is, and

@@ -20,6 +20,8 @@ WireInput::WireInput(Stream& stream)
     const int limit = stream.input->BytesUntilLimit();
     length_ = limit < 0 ? kUnbounded : limit;  // without a limit, the stream's end ends the input
     recordEnd_ = static_cast<uintptr_t>(length_);
+    const int total = stream.input->BytesUntilTotalBytesLimit();
+    if (total >= 0) stream.endAt = total;
     stream.topBudget = budget_;
     const void* data = nullptr;
     int size = 0;
@@ -187,15 +189,16 @@ bool WireInput::nextBuffer() {
     }
     const void* data = nullptr;
     int size = 0;
-    if (stream_->ended || !stream_->input->GetDirectBufferPointer(&data, &size) || size <= 0) {
-        if (!stream_->ended) {
-            // Cut by its total-bytes limit rather than ended by its own limit or its bytes.
-            google::protobuf::io::CodedInputStream* input = stream_->input;
-            const int toTotal = input->BytesUntilTotalBytesLimit();  // -1 for the default, INT_MAX
-            const bool atTotal = toTotal < 0 ? input->CurrentPosition() == INT_MAX : toTotal == 0;
-            stream_->overTotal = atTotal && input->BytesUntilLimit() != 0;
-        }
-        stream_->ended = true;
+    // At its total-bytes limit the stream has no more to hand out, and asking for more there makes
+    // protobuf log that a message was too big: on some buffers, not on others. Not asking keeps the
+    // parse silent whatever the buffers.
+    if (stream_->at >= stream_->endAt || !stream_->input->GetDirectBufferPointer(&data, &size) || size <= 0) {
+        // Cut by its total-bytes limit rather than ended by its own limit or its bytes.
+        google::protobuf::io::CodedInputStream* input = stream_->input;
+        const int toTotal = input->BytesUntilTotalBytesLimit();  // -1 for the default, INT_MAX
+        const bool atTotal = toTotal < 0 ? input->CurrentPosition() == INT_MAX : toTotal == 0;
+        stream_->overTotal = atTotal && input->BytesUntilLimit() != 0;
+        stream_->endAt = stream_->at;
         length_ = stream_->at;
         return false;
     }

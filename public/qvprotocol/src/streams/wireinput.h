@@ -75,20 +75,20 @@ public:
               int budget = kDefaultBudget);
     // What a parse through a coded stream keeps of it: its current buffer holds the bytes from `at`
     // on, which it has not given up yet; the input's length is where its limit ends them until its
-    // bytes end (`ended`).
+    // bytes end (`endAt`).
     struct Stream {
         explicit Stream(google::protobuf::io::CodedInputStream* stream) : input(stream) {}
         google::protobuf::io::CodedInputStream* input;
         const uint8_t* buffer = nullptr;
         int64_t size = 0;
         int64_t at = 0;
-        bool ended = false;
-        bool cut = false;        // the stream's end cuts the current record: its next read fails
-        bool overTotal = false;  // its bytes ended at its total-bytes limit, before the input's end
-        int topBudget = 0;       // the budget while the structure read first is the current record
-        int64_t keptFrom = -1;   // keepFrom's offset, -1 when not keeping
-        int keptLength = 0;      // the bytes of the element kept from there
-        std::string kept;        // the bytes given up from keptFrom on (see gatherInto)
+        int64_t endAt = INT64_MAX;  // where it hands out no more: its total-bytes limit, or its end once met
+        bool cut = false;           // the stream's end cuts the current record: its next read fails
+        bool overTotal = false;     // its bytes ended at its total-bytes limit, before the input's end
+        int topBudget = 0;          // the budget while the structure read first is the current record
+        int64_t keptFrom = -1;      // keepFrom's offset, -1 when not keeping
+        int keptLength = 0;         // the bytes of the element kept from there
+        std::string kept;           // the bytes given up from keptFrom on (see gatherInto)
     };
     // The bytes of `stream`'s coded stream from where it stands: up to its limit, or to its end
     // when it has none or ends first, within its budget (budgetOf). See leaveStream.
