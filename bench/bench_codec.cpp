@@ -14,6 +14,7 @@
 #include <google/protobuf/io/zero_copy_stream_impl_lite.h>
 #include <google/protobuf/util/json_util.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -810,17 +811,24 @@ int runCalls(int calls, const std::string& filter) {
 
 // --peaks: nothing is timed. For the worst cases of memory per input byte, 1,024-byte records sent
 // empty, the most heap one parse holds at once beyond what was held before, against the size of
-// its input: at every element count up to 4,096, at every 4,099th count above it up to 2^17, and
-// around every power of two up to 2^17, where a full list of 2^k records grows by one for the last
-// element. Prints the largest ratio of each
-// shape and the count that gives it. Every count is measured in the heap's worst state, in which
-// glibc maps every block of its initial mmap threshold (128 KiB) or more and rounds it up to whole
-// pages: the threshold is held there (glibc raises it as mapped blocks are freed), and the top of
-// the heap is trimmed after every free, so that no large block comes from room left there.
+// its input, on every way in: an array, a buffer array in pieces of one byte, and a coded stream
+// in buffers of one byte (where a list sees no run ahead of it) with a limit at the input's end,
+// with one twice as far (which vouches for none of the bytes past the input) and without one; and
+// from JSON. Each is measured at every element count up to 4,096, at every 4,099th count above it
+// up to 2^17, and around every power of two up to 2^17, where a full list of 2^k records grows by
+// one for the last element. Prints the largest ratio of each shape and the count that gives it.
+// Every count is measured in the heap's worst state, in which glibc maps every block of its initial
+// mmap threshold (128 KiB) or more and rounds it up to whole pages: the threshold is held there
+// (glibc raises it as mapped blocks are freed), and the top of the heap is trimmed after every
+// free, so that no large block comes from room left there. Last, the most that a coded stream's
+// parse holds while its stream waits for bytes that do not come, after up to 32 KiB: the room of
+// a value gathered across buffers and of the list element around it.
 int runPeaks() {
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
     mallopt(M_TOP_PAD, 0);
     mallopt(M_TRIM_THRESHOLD, 0);
+    using google::protobuf::io::ArrayInputStream;
+    using google::protobuf::io::CodedInputStream;
     struct Shape {
         const char* name;
         std::string (*input)(size_t count);
@@ -836,17 +844,42 @@ int runPeaks() {
         Qv::QVProtoClientLoginSystemInfo fresh;
         return JsonValue::parse(text, tree) && QVPacket::parseFromJson(tree, &fresh, false);
     };
+    static const auto records = [](size_t count) {
+        std::string wire;
+        for (size_t i = 0; i < count; ++i) wire.append("\x3A\0", 2);
+        return wire;
+    };
+    // The input in a coded stream of one-byte buffers, within a limit of `limit` times its size (0: none).
+    static const auto fromStream = [](const std::string& wire, int limit) {
+        ArrayInputStream bytes(wire.data(), static_cast<int>(wire.size()), 1);
+        CodedInputStream input(&bytes);
+        if (limit > 0) input.PushLimit(limit * static_cast<int>(wire.size()));
+        Qv::QVProtoClientLoginSystemInfo fresh;
+        const Qv::ParseStatus status = Qv::getQVPacketOBjectBase(&fresh)->parseStatus(fresh, &input);
+        return status == Qv::ParseStatus::Ok && fresh.recvServerInfos.size() == wire.size() / 2;
+    };
+    // Made before the parse, so that its pieces are not counted.
+    static Public::Base::SharedBufferArray pieces;
     const Shape shapes[] = {
-        {"wire 3A 00 each",
-         [](size_t count) {
-             std::string wire;
-             for (size_t i = 0; i < count; ++i) wire.append("\x3A\0", 2);
-             return wire;
-         },
+        {"wire, 3A 00 each", records,
          [](const std::string& wire) {
              Qv::QVProtoClientLoginSystemInfo fresh;
              return QVPacket::parseFromPtr(wire.data(), wire.size(), fresh, false);
          }},
+        {"buffer array, 1-byte pieces",
+         [](size_t count) {
+             const std::string wire = records(count);
+             pieces = Public::Base::SharedBufferArray();
+             for (char c : wire) pieces.push_back(SharedBuffer(std::string(1, c)));
+             return wire;
+         },
+         [](const std::string& wire) {
+             Qv::QVProtoClientLoginSystemInfo fresh;
+             return QVPacket::parseFromBytesArray(pieces, 0, wire.size(), fresh, false);
+         }},
+        {"stream, limit at its end", records, [](const std::string& wire) { return fromStream(wire, 1); }},
+        {"stream, limit twice as far", records, [](const std::string& wire) { return fromStream(wire, 2); }},
+        {"stream, no limit", records, [](const std::string& wire) { return fromStream(wire, 0); }},
         {"JSON text [{},...]", [](size_t count) { return jsonList("{}", count); }, fromJson},
         {"JSON text [0,...]", [](size_t count) { return jsonList("0", count); }, fromJson},
     };
@@ -857,7 +890,7 @@ int runPeaks() {
         const size_t p = size_t(1) << k;
         for (size_t n : {p - 1, p, p + 1, p + 2, p + p / 2, p + p / 2 + 1}) counts.push_back(n);
     }
-    std::printf("%-20s %12s %10s %14s\n", "shape", "worst ratio", "at count", "ratio at 2^17");
+    std::printf("%-28s %12s %10s %14s\n", "shape", "worst ratio", "at count", "ratio at 2^17");
     for (const Shape& shape : shapes) {
         double worst = 0, last = 0;
         size_t at = 0;
@@ -869,8 +902,59 @@ int runPeaks() {
             if (ratio > worst) worst = ratio, at = n;
             if (n == (size_t(1) << 17)) last = ratio;
         }
-        std::printf("%-20s %12.1f %10zu %14.1f\n", shape.name, worst, at, last);
+        std::printf("%-28s %12.1f %10zu %14.1f\n", shape.name, worst, at, last);
     }
+
+    // A coded stream whose bytes end after `sent`, which notes the heap held when the parse asks
+    // for more: a list element that claims 1 MiB, its field 3 (kept) claiming 512 KiB, or a bytes
+    // value that claims 64 KiB, and some of their bytes.
+    struct Waiting : google::protobuf::io::ZeroCopyInputStream {
+        explicit Waiting(const std::string& sent) : sent(sent) {}
+        bool Next(const void** data, int* size) override {
+            if (at == sent.size()) {
+                if (heldWhileWaiting == 0) heldWhileWaiting = heldBytes - base;
+                return false;
+            }
+            *data = sent.data() + at, *size = 1, ++at;
+            return true;
+        }
+        void BackUp(int count) override { at -= static_cast<size_t>(count); }
+        bool Skip(int count) override { return (at += static_cast<size_t>(count)) <= sent.size(); }
+        int64_t ByteCount() const override { return static_cast<int64_t>(at); }
+        const std::string sent;
+        size_t at = 0;
+        uint64_t base = heldBytes;
+        uint64_t heldWhileWaiting = 0;
+    };
+    std::vector<size_t> tails;
+    for (size_t n = 1; n <= 64; ++n) tails.push_back(n);
+    for (size_t n = 128; n <= (size_t(1) << 15); n *= 2) tails.push_back(n);
+    uint64_t mostWhileWaiting = 0, mostPeak = 0;
+    size_t firstAfter = 0;  // the fewest bytes sent that reach mostWhileWaiting
+    for (size_t tail : tails)
+        for (int element = 0; element < 2; ++element) {
+            const std::string sent = (element ? std::string("\x0A\x80\x80\x40\x1A\x80\x80\x20", 8)
+                                              : std::string("\x0A\x80\x80\x04", 4)) +
+                                     std::string(tail, 'A');
+            for (int limited = 0; limited < 2; ++limited) {
+                Waiting stream(sent);
+                CodedInputStream input(&stream);
+                if (limited) input.PushLimit(1 << 21);
+                Qv::QVProtoCameraIds ids;
+                Qv::QVProtoEmapImageData image;
+                Qv::QVPacket& record = element ? static_cast<Qv::QVPacket&>(ids) : image;
+                const double peak =
+                    peakKilobytes([&] { Qv::getQVPacketOBjectBase(&record)->parseStatus(record, &input); });
+                if (stream.heldWhileWaiting > mostWhileWaiting ||
+                    (stream.heldWhileWaiting == mostWhileWaiting && sent.size() < firstAfter))
+                    mostWhileWaiting = stream.heldWhileWaiting, firstAfter = sent.size();
+                mostPeak = std::max(mostPeak, static_cast<uint64_t>(peak * 1e3 + 0.5));
+            }
+        }
+    std::printf("a coded stream that waits, sent up to 32 KiB: at most %llu bytes held then (from %zu bytes sent "
+                "on), %llu at the peak\n",
+                static_cast<unsigned long long>(mostWhileWaiting), firstAfter,
+                static_cast<unsigned long long>(mostPeak));
     return 0;
 }
 

@@ -13,6 +13,7 @@
 
 #include "allocationfaults.h"
 #include "messagetest.h"
+#include "packets.h"
 #include "qvpacketbasecpp.h"
 #include "Base/Compress.h"
 #include "qvprotocol/qvevent.h"
@@ -454,6 +455,167 @@ TEST(BoundsMemory, ListsGrowInProportionToTheInputInEveryArrangement) {
         const size_t large = shape.allocated(4 * shape.count);
         EXPECT_LE(large, 5 * small) << shape.what << ": " << small << " bytes, four times the elements " << large;
     }
+}
+
+namespace {
+
+// A coded stream that hands out `bytes` in blocks of `block`, then notes the heap that `heap` saw
+// held when the parse asks for more.
+class WaitingStream : public google::protobuf::io::ZeroCopyInputStream {
+public:
+    WaitingStream(const std::string& bytes, int block, const AllocationPeak& heap)
+        : bytes_(bytes), block_(block), heap_(heap) {}
+    bool Next(const void** data, int* size) override {
+        if (at_ == bytes_.size()) {
+            heldWhileWaiting = std::max(heldWhileWaiting, heap_.held());
+            return false;
+        }
+        *data = bytes_.data() + at_;
+        *size = static_cast<int>(std::min(static_cast<size_t>(block_), bytes_.size() - at_));
+        at_ += static_cast<size_t>(*size);
+        return true;
+    }
+    void BackUp(int count) override { at_ -= static_cast<size_t>(count); }
+    bool Skip(int count) override {
+        const size_t n = std::min(static_cast<size_t>(count), bytes_.size() - at_);
+        at_ += n;
+        return n == static_cast<size_t>(count);
+    }
+    int64_t ByteCount() const override { return static_cast<int64_t>(at_); }
+    size_t heldWhileWaiting = 0;
+
+private:
+    const std::string& bytes_;
+    const int block_;
+    const AllocationPeak& heap_;
+    size_t at_ = 0;
+};
+
+// What a parse of `input` into `record` holds beyond what was held before: at the end and at its
+// peak, and, through a coded stream, while the stream waits at the end of the bytes. The stream's
+// limit is at the input's end, twice as far, 2 MiB, or none.
+struct Held {
+    size_t after, peak, waiting;
+};
+enum class Way { Array, Pieces, Limit, TwiceTheLimit, FarLimit, NoLimit };
+Held parseHolding(QVPacket& record, const std::string& input, Way way) {
+    SharedBufferArray pieces;
+    if (way == Way::Pieces)
+        for (char c : input) pieces.push_back(SharedBuffer(std::string(1, c)));
+    const AllocationPeak heap;
+    WaitingStream stream(input, 1, heap);
+    if (way == Way::Array) {
+        QVPacket::parseFromString(input, record, false);
+    } else if (way == Way::Pieces) {
+        QVPacket::parseFromBytesArray(pieces, 0, input.size(), record, false);
+    } else {
+        google::protobuf::io::CodedInputStream coded(&stream);
+        const int size = static_cast<int>(input.size());
+        if (way != Way::NoLimit) coded.PushLimit(way == Way::Limit ? size : way == Way::FarLimit ? 2 << 20 : 2 * size);
+        getQVPacketOBjectBase(&record)->parseStatus(record, &coded);
+    }
+    return {heap.held(), heap.peak(), stream.heldWhileWaiting};
+}
+
+}  // namespace
+
+// The README's bounds on what a parse into a new structure holds, at their worst inputs on every
+// way in: lists of 1,024-byte records sent empty, through a coded stream in one-byte buffers, where
+// a list sees no run ahead of it. Below 1,024 times the bytes up to the input's end or limit, and
+// 1,056 times once glibc rounds mapped blocks up to whole pages; a list of a stream without a
+// limit, or past the bytes sent, doubles and so takes up to 1,536 times (1,584) the bytes sent,
+// 1,024 (1,056) once parsed.
+TEST(BoundsMemory, AParseHoldsInProportionToItsInputOnEveryWayIn) {
+    for (size_t count : {129, 65537}) {  // a full list of 128 or 65,536 records grows by one
+        std::string input;
+        for (size_t i = 0; i < count; ++i) input += hexBytes("3A 00");
+        const double n = static_cast<double>(input.size());
+        const struct {
+            Way way;
+            double peak, after;  // at most, times the bytes sent
+        } ways[] = {
+            {Way::Array, 1056, 1056}, {Way::Pieces, 1056, 1056}, {Way::Limit, 1056, 1056},
+            {Way::TwiceTheLimit, 1584, 1056}, {Way::NoLimit, 1584, 1056},
+        };
+        for (const auto& w : ways) {
+            const std::string what = std::to_string(count) + " records, way " + std::to_string(static_cast<int>(w.way));
+            auto record = std::make_unique<QVProtoClientLoginSystemInfo>();
+            const Held held = parseHolding(*record, input, w.way);
+            EXPECT_EQ(record->recvServerInfos.size(), count) << what;
+            EXPECT_LT(held.peak, w.peak * n) << what;
+            EXPECT_LT(held.after, w.after * n) << what;
+            if (w.peak > 1056 && count > 129) {  // the doubling is as large as the README says
+                EXPECT_GT(held.peak, 1500 * n) << what;
+            }
+            if (w.way == Way::TwiceTheLimit) {
+                EXPECT_LT(held.peak, 1056 * 2 * n) << what << ", against the limit";
+            }
+        }
+    }
+}
+
+// Through a coded stream, a value whose bytes span its buffers takes room first, and so does the
+// list element around it: 64 KiB each at most whatever they claim, held while the stream waits
+// for their bytes. On the wire they cost nothing beyond the bound.
+TEST(BoundsMemory, ACodedStreamThatWaitsHoldsAFixedTermAtMost) {
+    const size_t term = 2 * (kGatherReserve + 64);  // two blocks and their headers
+    const struct {
+        const char* type;
+        const char* input;
+        size_t atLeast;  // held while waiting
+    } cases[] = {
+        {"QVProtoEmapImageData", "0A 80 80 04 41", kGatherReserve},  // a bytes value that claims 64 KiB
+        // A list element that claims 1 MiB, its kept field 3 512 KiB, 16 of its bytes sent.
+        {"QVProtoCameraIds", "0A 80 80 40 1A 80 80 20 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41 41",
+         2 * kGatherReserve},
+    };
+    for (const auto& c : cases)
+        for (Way way : {Way::FarLimit, Way::NoLimit}) {
+            const std::string input = hexBytes(c.input);
+            Packet record(c.type);
+            const Held held = parseHolding(*record, input, way);
+            const std::string what = std::string(c.type) + ", way " + std::to_string(static_cast<int>(way));
+            EXPECT_GE(held.waiting, c.atLeast) << what;
+            EXPECT_LE(held.waiting, term + 1056 * input.size()) << what;
+            EXPECT_LE(held.peak, term + 1056 * input.size()) << what;
+            EXPECT_EQ(held.after, 0u) << what;  // the parse fails, cut short, and keeps nothing
+            Packet fromArray(c.type);
+            EXPECT_LE(parseHolding(*fromArray, input, Way::Array).peak, 1056 * input.size()) << what;
+        }
+}
+
+// An Add into a structure whose list is full moves the list into a new block for its elements and
+// those the input can add, which exists beside the old one for the move: beyond the bound, room in
+// proportion to the list held. Through a coded stream without a limit the new block has twice the
+// elements held.
+TEST(BoundsMemory, AnAddIntoAFullListTakesABlockOfItsSize) {
+    QVProtoCameraIds two;
+    two.ids.resize(2);
+    const std::string frame = QVPacket::serializeAsString(two);  // 12 bytes
+    const struct {
+        Way way;
+        size_t room;  // of the list after the Add
+    } ways[] = {{Way::Array, 1026}, {Way::Pieces, 1026}, {Way::Limit, 1028}, {Way::NoLimit, 2048}};
+    for (const auto& w : ways) {
+        QVProtoCameraIds held;
+        held.ids.resize(1024);
+        held.ids.shrink_to_fit();
+        const Held read = parseHolding(held, frame, w.way);
+        const std::string what = "way " + std::to_string(static_cast<int>(w.way));
+        EXPECT_EQ(held.ids.size(), 1026u) << what;
+        EXPECT_EQ(held.ids.capacity(), w.room) << what;
+        const size_t block = w.room * sizeof(QVProtoCameraId);
+        EXPECT_GE(read.peak, block) << what;
+        EXPECT_LE(read.peak, block + 64 + 1056 * frame.size()) << what;
+        EXPECT_LE(read.after, (w.room - 1024) * sizeof(QVProtoCameraId) + 64) << what;
+    }
+    // Read afresh (Replace), the structure keeps its room and takes none.
+    QVProtoCameraIds held;
+    held.ids.resize(1024);
+    const AllocationPeak heap;
+    ASSERT_TRUE(QVPacket::parseFromString(frame, held, false, ParseMode::Replace));
+    EXPECT_EQ(heap.peak(), 0u);
+    EXPECT_EQ(held.ids.size(), 2u);
 }
 
 // Elements that fail take no room beyond their kept bytes; elements that are read take room only

@@ -774,8 +774,9 @@ TEST(Structures, CopyMoveAndSelfAssignment) {
 }
 
 // A structure is destroyed and assigned as its own type: deleting one through its base, which has
-// no virtual destructor, does not compile, nor does assigning through it; the derivable records
-// have a virtual destructor for their derived classes.
+// no virtual destructor, does not compile, nor does assigning through it (since 2.2, whose minor
+// version says so); the derivable records have a virtual destructor for their derived classes.
+static_assert(QVPROTOCOL_VERSION_MAJOR == 2 && QVPROTOCOL_VERSION_MINOR >= 2, "QVPacket's base is protected since 2.2");
 static_assert(!std::is_destructible<QVPacket>::value, "QVPacket's destructor is protected");
 static_assert(!std::is_copy_assignable<QVPacket>::value && !std::is_move_assignable<QVPacket>::value,
               "QVPacket's assignments are protected");

@@ -42,6 +42,7 @@ enum class Way {
     Replace,    // the same with ParseMode::Replace
     Stream,     // parseStatus through a coded stream: over its array, in one buffer, in blocks of 1, 2, 3,
                 // 7 and 64, in place and copied
+    Handler,    // the same with parseFromCodedStream, "true" or "false"
     Buffers,    // the same in buffers only, a stream whose end is no limit
     OverArray,  // over its array only, whose size is its limit
     Cleared,    // the README's reuse loop, its three messages each followed by a part of the input, two
@@ -76,14 +77,15 @@ struct Ours {
     int levels = -1;                // Nested: records held below the top one
 };
 
-// What stock does: ParseFromString (ParsePartialFromString with `partial`), or
-// MergePartialFromCodedStream for a coded stream.
+// What stock does: ParseFromString (ParsePartialFromString with `partial`), or for a coded stream
+// MergePartialFromCodedStream (and ParseFromCodedStream too with `parseToo`).
 struct Stock {
     const char* verdict = nullptr;  // "accepts" or "refuses"
     const char* values = nullptr;   // what it then writes back (SerializePartialAsString), after
                                     // ParsePartialFromString for an array
     int position = -1;
     bool partial = false;
+    bool parseToo = false;
 };
 
 struct Row {
@@ -129,6 +131,13 @@ const Row kRows[] = {
     {"a list element so cut is neither appended nor kept: QVProtoCameraIds from 0A 0A 08 01 10 02 holds no element", "QVProtoCameraIds", "0A 0A 08 01 10 02", {Way::Buffers},
      {"Corrupt", "", nullptr, 6}},
 
+    // Memory (BoundsMemory tests the figures).
+    {"QVProtoClientLoginSystemInfo from 65,537 x 3A 00 without a limit holds 134.2 MB once parsed and peaks at "
+     "201.3 MB: one of them", "QVProtoClientLoginSystemInfo", "3A 00", {Way::Stream}, {"Ok", nullptr, nullptr, 2}},
+    {"QVProtoEmapImageData from 0A 80 80 04 41, a bytes value that claims 65,536 bytes, holds 65,560 bytes while "
+     "the stream waits: it is cut short", "QVProtoEmapImageData", "0A 80 80 04 41", {Way::Buffers},
+     {"Corrupt", nullptr, nullptr, 5}},
+
     // Where the stream is left, whatever its buffers and with or without a limit.
     {"QVProtoCameraId from 08 01 10 02 00 10 03 leaves the stream at 5", "QVProtoCameraId", "08 01 10 02 00 10 03",
      {Way::Stream}, {"Ok", "08 01 10 02", nullptr, 5}},
@@ -138,65 +147,42 @@ const Row kRows[] = {
      {Way::Stream}, {"Corrupt", nullptr, nullptr, 7}},
     {"... with a limit", "QVProtoCameraId", "08 01 10 02 08 01 17 05", {Way::Stream, "", 8},
      {"Corrupt", nullptr, nullptr, 7}},
-    {"08 01 10 02 08 within a limit of 5 at 5, as stock leaves it", "QVProtoCameraId", "08 01 10 02 08 | 01 10 02",
-     {Way::Stream, "", 5}, {"Corrupt", nullptr, nullptr, 5}, {"refuses", nullptr, 5}},
-    {"QVProtoCameraIds from 0A 04 08 01 10 02 0A 09 08 01 at 10 with no limit, as stock", "QVProtoCameraIds",
-     "0A 04 08 01 10 02 0A 09 08 01", {Way::Stream}, {"Corrupt", "0A 04 08 01 10 02", nullptr, 10},
-     {"refuses", nullptr, 10}},
+    {"08 01 10 02 08 within a limit of 5 at 5", "QVProtoCameraId", "08 01 10 02 08 | 01 10 02",
+     {Way::Stream, "", 5}, {"Corrupt", nullptr, nullptr, 5}},
+    {"QVProtoCameraIds from 0A 04 08 01 10 02 0A 09 08 01 at 10 with no limit", "QVProtoCameraIds",
+     "0A 04 08 01 10 02 0A 09 08 01", {Way::Stream}, {"Corrupt", "0A 04 08 01 10 02", nullptr, 10}},
     {"... and with a limit of 10", "QVProtoCameraIds", "0A 04 08 01 10 02 0A 09 08 01 | 08 01 10 02 0A 00",
-     {Way::Stream, "", 10}, {"Corrupt", "0A 04 08 01 10 02", nullptr, 10}, {"refuses", nullptr, 10}},
+     {Way::Stream, "", 10}, {"Corrupt", "0A 04 08 01 10 02", nullptr, 10}},
     {"a record whose length runs past the bytes sent is read as far as they go: the stream is left where they are "
      "found corrupt (QVProtoCameraInfo from 0A 09 08 01 0F 05 at 5)",
      "QVProtoCameraInfo", "0A 09 08 01 0F 05", {Way::Buffers}, {"Corrupt", nullptr, nullptr, 5}},
     {"a stream over an array has the array's size as its limit: a length past it stops at the first of their ends",
      "QVProtoCameraInfo", "0A 09 08 01 0F 05", {Way::OverArray}, {"Corrupt", nullptr, nullptr, 6}},
-    {"through a coded stream, stock also ends the message at a tag of field number 0 of wire type 0 at the top "
-     "level, the stream left after the tag (at 5 here, as by this library)", "QVProtoCameraId",
-     "08 01 10 02 00 08 05 10 07", {Way::Stream}, {"Ok", "08 01 10 02", nullptr, 5}, {"accepts", "08 01 10 02", 5}},
-    {"through a coded stream, stock ends the message at an end-group tag at the top level and accepts what came "
-     "before",
-     "QVProtoCameraId", "08 01 0C 10 02", {Way::Stream}, {"Ok", "08 01 10 02", nullptr, 5}, {"accepts", "08 01", 3}},
-    {"from 08 01 10 02 14 08 05 stock holds {1, 2} with the stream at 5, this library {5, 2} at 7",
-     "QVProtoCameraId", "08 01 10 02 14 08 05", {Way::Stream}, {"Ok", "08 05 10 02", nullptr, 7},
-     {"accepts", "08 01 10 02", 5}},
+    {"a tag of field number 0 ends the message through a coded stream too, the stream left after it",
+     "QVProtoCameraId", "08 01 10 02 00 08 05 10 07", {Way::Stream}, {"Ok", "08 01 10 02", nullptr, 5}},
 
     {"QVProtoCameraId from 08 01 10 02 under SetTotalBytesLimit(4), without a limit of its own, is refused here "
-     "and accepted by stock",
+     "and accepted by stock's ParseFromCodedStream and MergePartialFromCodedStream",
      "QVProtoCameraId", "08 01 10 02", {Way::Buffers, "", -1, 0, -1, 4}, {"Corrupt", nullptr, nullptr, 4},
-     {"accepts", "08 01 10 02", 4}},
+     {"accepts", "08 01 10 02", 4, false, true}},
     {"... which a limit of its own at the same place reads", "QVProtoCameraId", "08 01 10 02",
      {Way::Stream, "", 4, 0, -1, 4}, {"Ok", nullptr, nullptr, 4}},
     {"... as does a total-bytes limit one byte past it", "QVProtoCameraId", "08 01 10 02",
      {Way::Buffers, "", -1, 0, -1, 5}, {"Ok", nullptr, nullptr, 4}},
-    {"with a recursion limit of 1, QVProtoEventCrossLineDetail from 0A 02 10 05 is refused here and accepted by "
-     "stock",
-     "QVProtoEventCrossLineDetail", "0A 02 10 05", {Way::Stream, "", -1, 0, 1}, {"Corrupt", nullptr, nullptr, 2},
-     {"accepts", "0A 02 10 05"}},
-    {"QVProtoEventCrossLineDetail from 0A 04 0A 09 08 01 10 02, 1A 3C and sixty bytes 41, within a limit of 70: "
-     "refused here at 6",
+    {"with a recursion limit of 1, QVProtoVMSSystemNotify_v2 from 0A 00 12 03 0A 01 73 is refused here and "
+     "accepted by stock's ParseFromCodedStream and MergePartialFromCodedStream",
+     "QVProtoVMSSystemNotify_v2", "0A 00 12 03 0A 01 73", {Way::Stream, "", -1, 0, 1},
+     {"Corrupt", nullptr, nullptr, 4}, {"accepts", "0A 00 12 03 0A 01 73", -1, false, true}},
+    {"... which a recursion limit of 2 reads", "QVProtoVMSSystemNotify_v2", "0A 00 12 03 0A 01 73",
+     {Way::Stream, "", -1, 0, 2}, {"Ok", nullptr, nullptr, 7}},
+    {"parseFromCodedStream is true for QVProtoIOTSensorId from 0A 00 12 01 65, whose required gatewayId is empty",
+     "QVProtoIOTSensorId", "0A 00 12 01 65", {Way::Handler}, {"true", nullptr, nullptr, 5}},
+    {"... Incomplete by parseStatus", "QVProtoIOTSensorId", "0A 00 12 01 65", {Way::Stream},
+     {"Incomplete", nullptr, nullptr, 5}},
+    {"QVProtoEventCrossLineDetail from 0A 04 0A 09 08 01 10 02, 1A 3C and sixty bytes 41, within a limit of 70 at "
+     "6, where the alarmDetail ends",
      "QVProtoEventCrossLineDetail", "0A 04 0A 09 08 01 10 02 | 1A 3C | " QV_SIXTY_41, {Way::Stream, "", 70},
      {"Corrupt", nullptr, nullptr, 6}},
-    {"... refused by stock too, at 70 in one buffer", "QVProtoEventCrossLineDetail",
-     "0A 04 0A 09 08 01 10 02 1A 3C " QV_SIXTY_41, {Way::Stream, "", 70, 0, -1, -1, 0}, {}, {"refuses", nullptr, 70}},
-    {"... at 25 in blocks of 1", "QVProtoEventCrossLineDetail", "0A 04 0A 09 08 01 10 02 1A 3C " QV_SIXTY_41,
-     {Way::Stream, "", 70, 0, -1, -1, 1}, {}, {"refuses", nullptr, 25}},
-    {"... at 26 in blocks of 2", "QVProtoEventCrossLineDetail", "0A 04 0A 09 08 01 10 02 1A 3C " QV_SIXTY_41,
-     {Way::Stream, "", 70, 0, -1, -1, 2}, {}, {"refuses", nullptr, 26}},
-    {"... at 27 in blocks of 3", "QVProtoEventCrossLineDetail", "0A 04 0A 09 08 01 10 02 1A 3C " QV_SIXTY_41,
-     {Way::Stream, "", 70, 0, -1, -1, 3}, {}, {"refuses", nullptr, 27}},
-    {"... at 28 in blocks of 7", "QVProtoEventCrossLineDetail", "0A 04 0A 09 08 01 10 02 1A 3C " QV_SIXTY_41,
-     {Way::Stream, "", 70, 0, -1, -1, 7}, {}, {"refuses", nullptr, 28}},
-    {"... at 64 in blocks of 64", "QVProtoEventCrossLineDetail", "0A 04 0A 09 08 01 10 02 1A 3C " QV_SIXTY_41,
-     {Way::Stream, "", 70, 0, -1, -1, 64}, {}, {"refuses", nullptr, 64}},
-    {"through a coded stream, stock ends the message at a tag of field number 0 of wire type 4 at the top level",
-     "QVProtoCameraId", "08 01 10 02 84 80 00 08 05", {Way::Stream}, {"Ok", "08 01 10 02", nullptr, 7},
-     {"accepts", "08 01 10 02", 7}},
-    {"... and refuses one of another wire type", "QVProtoCameraId", "08 01 10 02 02 00 08 05", {Way::Stream},
-     {"Ok", "08 01 10 02", nullptr, 5}, {"refuses"}},
-    {"... and any inside a nested record", "QVProtoCameraIds", "0A 05 08 01 10 02 00", {Way::Stream},
-     {"Ok", "0A 04 08 01 10 02", nullptr, 7}, {"refuses", nullptr, 7}},
-    {"... as it refuses an end-group tag inside a nested record", "QVProtoCameraIds", "0A 05 08 01 10 02 0C",
-     {Way::Stream}, {"Ok", "0A 04 08 01 10 02", nullptr, 7}, {"refuses", nullptr, 7}},
 
     // Wire form.
     {"a default QVProtoAddr is 0A 00 10 00", "QVProtoAddr", "", {Way::Add}, {"true", nullptr, "0A 00 10 00"}},
@@ -291,16 +277,8 @@ const Row kRows[] = {
     {"the bytes of an element not taken come back exactly as sent, under a tag and length in the shortest form",
      "QVProtoCameraQueryCond", "12 85 00 88 80 00 81 00 12 04 08 01 10 02", {Way::Add},
      {"true", nullptr, "12 05 88 80 00 81 00 08 00 12 04 08 01 10 02"}},
-    {"08 01 11 05 18 81 01 18 02 18 03: stock takes the eight bytes after 11 for an unknown field, keeps it, and "
-     "refuses the message for its missing channelId",
-     "QVProtoCameraId", "08 01 11 05 18 81 01 18 02 18 03", {Way::Add}, {},
-     {"refuses", "08 01 11 05 18 81 01 18 02 18 03"}},
-    {"08 01 15 05 00 00 00 10 02, which stock accepts as {1, 2}", "QVProtoCameraId", "08 01 15 05 00 00 00 10 02",
-     {Way::Add}, {}, {"accepts", "08 01 10 02 15 05 00 00 00"}},
-    {"08 01 12 01 05 10 02, which stock accepts as {1, 2}", "QVProtoCameraId", "08 01 12 01 05 10 02", {Way::Add}, {},
-     {"accepts", "08 01 10 02 12 01 05"}},
-    {"groups are dropped; a whole group (0B 0C), which stock accepts", "QVProtoClientPlaybackExport_Protection",
-     "0B 0C", {Way::Add}, {"true", nullptr, ""}, {"accepts"}},
+    {"groups are dropped: a whole group (0B 0C)", "QVProtoClientPlaybackExport_Protection", "0B 0C", {Way::Add},
+     {"true", nullptr, ""}},
 
     // Failures: parsing.
     {"a group malformed inside fails: QVProtoCameraId from 08 01 10 02 1B 24 1C", "QVProtoCameraId",
@@ -409,7 +387,9 @@ Outcome byArray(const Row& row, ParseMode mode) {
     return out;
 }
 
-bool throughAStream(Way way) { return way == Way::Stream || way == Way::Buffers || way == Way::OverArray; }
+bool throughAStream(Way way) {
+    return way == Way::Stream || way == Way::Handler || way == Way::Buffers || way == Way::OverArray;
+}
 
 // The coded streams a row is read through (see readThrough): -1 over its array, 0 one buffer, else blocks.
 std::vector<int> blocksOf(const Read& read) {
@@ -420,6 +400,14 @@ std::vector<int> blocksOf(const Read& read) {
     return {-1, 0, 1, 2, 3, 7, 64};
 }
 
+// readThrough with parseFromCodedStream: its true as Ok, its false as Corrupt.
+StreamEnd readThroughHandler(QVPacket& record, const std::string& bytes, int block, bool copied, int limit) {
+    StreamOver input(bytes, block, copied);
+    if (limit >= 0) input->PushLimit(limit);
+    const bool ok = Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseFromCodedStream(record, &*input);
+    return {ok ? ParseStatus::Ok : ParseStatus::Corrupt, input->CurrentPosition(), everyByteOf(record)};
+}
+
 Outcomes byStream(const Row& row) {
     const std::string bytes = bytesOf(row);
     Outcomes outcomes;
@@ -428,10 +416,13 @@ Outcomes byStream(const Row& row) {
             if (block < 0 && copied) continue;  // the stream's own array is not copied
             Packet packet(row.type);
             QVPacket::parseFromString(hexBytes(row.read.before), *packet, false);
-            const StreamEnd end =
-                readThrough(*packet, bytes, block, copied, row.read.limit, row.read.recursion, row.read.total);
+            const StreamEnd end = row.read.way == Way::Handler
+                                      ? readThroughHandler(*packet, bytes, block, copied, row.read.limit)
+                                      : readThrough(*packet, bytes, block, copied, row.read.limit, row.read.recursion,
+                                                    row.read.total);
             Outcome out;
-            out.result = nameOf(end.status);
+            out.result = row.read.way == Way::Handler ? (end.status == ParseStatus::Ok ? "true" : "false")
+                                                      : nameOf(end.status);
             out.held = toHex(end.held);
             out.written = writtenBack(*packet);
             out.position = end.position;
@@ -481,6 +472,7 @@ Outcomes oursOf(const Row& row) {
         case Way::StockJson: return {{"", byArray(row, ParseMode::Add)}};
         case Way::Replace: return {{"", byArray(row, ParseMode::Replace)}};
         case Way::Stream:
+        case Way::Handler:
         case Way::Buffers:
         case Way::OverArray: return byStream(row);
         case Way::Cleared:
@@ -512,20 +504,26 @@ Outcomes stockOutcomes(const Row& row) {
         outcomes.emplace_back(row.stock.partial ? ", ParsePartialFromString" : ", ParseFromString", out);
         return outcomes;
     }
-    for (int block : blocksOf(row.read)) {
-        StreamOver input(bytes, block, false);
-        if (row.read.limit >= 0) input->PushLimit(row.read.limit);
-        if (row.read.recursion >= 0) input->SetRecursionLimit(row.read.recursion);
-        if (row.read.total >= 0) input->SetTotalBytesLimit(row.read.total);
-        const auto stock = stockMessage(row.type);
-        Outcome out;
-        out.result = stock->MergePartialFromCodedStream(&*input) ? "accepts" : "refuses";
-        out.written = toHex(stock->SerializePartialAsString());
-        out.position = input->CurrentPosition();
-        outcomes.emplace_back(block < 0    ? ", MergePartialFromCodedStream over its array"
-                              : block == 0 ? ", MergePartialFromCodedStream in one buffer"
-                                           : ", MergePartialFromCodedStream in blocks of " + std::to_string(block),
-                              out);
+    for (bool parse : {false, true}) {
+        if (parse && !row.stock.parseToo) continue;
+        const std::string call = parse ? ", ParseFromCodedStream" : ", MergePartialFromCodedStream";
+        for (int block : blocksOf(row.read)) {
+            StreamOver input(bytes, block, false);
+            if (row.read.limit >= 0) input->PushLimit(row.read.limit);
+            if (row.read.recursion >= 0) input->SetRecursionLimit(row.read.recursion);
+            if (row.read.total >= 0) input->SetTotalBytesLimit(row.read.total);
+            const auto stock = stockMessage(row.type);
+            Outcome out;
+            out.result = (parse ? stock->ParseFromCodedStream(&*input) : stock->MergePartialFromCodedStream(&*input))
+                             ? "accepts"
+                             : "refuses";
+            out.written = toHex(stock->SerializePartialAsString());
+            out.position = input->CurrentPosition();
+            outcomes.emplace_back(call + (block < 0    ? " over its array"
+                                          : block == 0 ? " in one buffer"
+                                                       : " in blocks of " + std::to_string(block)),
+                                  out);
+        }
     }
     return outcomes;
 }

@@ -11,8 +11,9 @@
 using namespace Quorvel::Protocol;
 using google::protobuf::io::CodedInputStream;
 
-// Reads frames (a varint of the message's size, then a QVProtoCameraIds) until the stream ends or
-// a frame is larger than this server takes; gives what each frame held.
+// Reads frames (a varint of the message's size, then a QVProtoCameraIds) until the stream ends, a
+// frame's size is malformed (a varint of more than ten bytes) or a frame is larger than this server
+// takes; gives what each frame held.
 std::string readFrames(google::protobuf::io::ZeroCopyInputStream* connection) {
     std::string seen;
     for (;;) {
@@ -48,6 +49,8 @@ int main() {
     send(std::string("\x0A\x04\x08\x01\x10\x02\x00\xFF\xFF", 9));      // ended by field number 0
     send(std::string("\x0A\x02\x08\x01\x0F", 5));                      // wire type 7
     send(QVPacket::serializeAsString(ids));
+    stream.append("\x80\x80\x80\x80\x80\x80\x80\x80\x80\x80\x01", 11);  // a size of eleven bytes: the loop
+    send(QVPacket::serializeAsString(ids));                                     // stops before this frame
 
     google::protobuf::io::ArrayInputStream whole(stream.data(), static_cast<int>(stream.size()));
     const std::string seen = readFrames(&whole);
