@@ -34,6 +34,20 @@ namespace {
 
 constexpr size_t kMiB = size_t(1) << 20;
 
+// Whether the heap's usable block sizes are glibc's, which the README's figures are: a sanitizer's
+// allocator has others.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kGlibcSizes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kGlibcSizes = false;
+#else
+constexpr bool kGlibcSizes = true;
+#endif
+#else
+constexpr bool kGlibcSizes = true;
+#endif
+
 // One mebibyte shared by every field that holds it, so that huge encodings cost little memory.
 const SharedBuffer& mebibyte() {
     static const SharedBuffer bytes(std::string(kMiB, 'x'));
@@ -547,6 +561,10 @@ TEST(BoundsMemory, AParseHoldsInProportionToItsInputOnEveryWayIn) {
             if (w.peak > 1056 && count > 129) {  // the doubling is as large as the README says
                 EXPECT_GT(held.peak, 1500 * n) << what;
             }
+            if (w.way == Way::NoLimit && count == 65537) {  // the README's figures, in MB
+                EXPECT_NEAR(held.after / 1e6, 134.2, 0.05) << what;
+                EXPECT_NEAR(held.peak / 1e6, 201.3, 0.05) << what;
+            }
             if (w.way == Way::TwiceTheLimit) {
                 EXPECT_LT(held.peak, 1056 * 2 * n) << what << ", against the limit";
             }
@@ -579,6 +597,9 @@ TEST(BoundsMemory, ACodedStreamThatWaitsHoldsAFixedTermAtMost) {
             EXPECT_LE(held.waiting, term + 1056 * input.size()) << what;
             EXPECT_LE(held.peak, term + 1056 * input.size()) << what;
             EXPECT_EQ(held.after, 0u) << what;  // the parse fails, cut short, and keeps nothing
+            if (kGlibcSizes && c.atLeast == kGatherReserve) {
+                EXPECT_EQ(held.waiting, 65560u) << what;  // the README's figure
+            }
             Packet fromArray(c.type);
             EXPECT_LE(parseHolding(*fromArray, input, Way::Array).peak, 1056 * input.size()) << what;
         }
@@ -594,8 +615,10 @@ TEST(BoundsMemory, AnAddIntoAFullListTakesABlockOfItsSize) {
     const std::string frame = QVPacket::serializeAsString(two);  // 12 bytes
     const struct {
         Way way;
-        size_t room;  // of the list after the Add
-    } ways[] = {{Way::Array, 1026}, {Way::Pieces, 1026}, {Way::Limit, 1028}, {Way::NoLimit, 2048}};
+        size_t room;         // of the list after the Add
+        size_t peak, after;  // the README's figures, where it gives them
+    } ways[] = {
+        {Way::Array, 1026, 49256, 96}, {Way::Pieces, 1026, 0, 0}, {Way::Limit, 1028, 0, 0}, {Way::NoLimit, 2048, 98312, 49152}};
     for (const auto& w : ways) {
         QVProtoCameraIds held;
         held.ids.resize(1024);
@@ -608,6 +631,10 @@ TEST(BoundsMemory, AnAddIntoAFullListTakesABlockOfItsSize) {
         EXPECT_GE(read.peak, block) << what;
         EXPECT_LE(read.peak, block + 64 + 1056 * frame.size()) << what;
         EXPECT_LE(read.after, (w.room - 1024) * sizeof(QVProtoCameraId) + 64) << what;
+        if (kGlibcSizes && w.peak > 0) {
+            EXPECT_EQ(read.peak, w.peak) << what;
+            EXPECT_EQ(read.after, w.after) << what;
+        }
     }
     // Read afresh (Replace), the structure keeps its room and takes none.
     QVProtoCameraIds held;
