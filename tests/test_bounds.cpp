@@ -645,6 +645,9 @@ TEST(BoundsMemory, AnAddIntoAFullListTakesABlockOfItsSize) {
     EXPECT_EQ(held.ids.size(), 2u);
 }
 
+// A kept field is an entry of 56 bytes (the README's figure), with its bytes in place up to 15.
+static_assert(sizeof(UnknownField) == 56, "a kept field's entry");
+
 // Elements that fail take no room beyond their kept bytes; elements that are read take room only
 // as they are read.
 TEST(BoundsMemory, FailingElementsTakeNoRoomInTheList) {
