@@ -93,14 +93,23 @@ private:
 
 // Reads `bytes` into `record` through a coded stream (see StreamOver) within a limit of `limit`
 // bytes, with a recursion limit of `recursion` and a total-bytes limit of `total` (-1: none, the
-// stream's own).
-inline StreamEnd readThrough(Quorvel::Protocol::QVPacket& record, const std::string& bytes, int block, bool copied,
-                             int limit, int recursion = -1, int total = -1) {
+// stream's own), by `parse(record, stream)`, which gives a ParseStatus.
+template <class Parse>
+StreamEnd readThroughBy(Quorvel::Protocol::QVPacket& record, const std::string& bytes, int block, bool copied,
+                        int limit, int recursion, int total, Parse parse) {
     StreamOver input(bytes, block, copied);
     if (limit >= 0) input->PushLimit(limit);
     if (recursion >= 0) input->SetRecursionLimit(recursion);
     if (total >= 0) input->SetTotalBytesLimit(total);
-    const Quorvel::Protocol::ParseStatus status =
-        Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseStatus(record, &*input);
+    const Quorvel::Protocol::ParseStatus status = parse(record, &*input);
     return {status, input->CurrentPosition(), everyByteOf(record)};
+}
+
+// The same by the handler's parseStatus.
+inline StreamEnd readThrough(Quorvel::Protocol::QVPacket& record, const std::string& bytes, int block, bool copied,
+                             int limit, int recursion = -1, int total = -1) {
+    return readThroughBy(record, bytes, block, copied, limit, recursion, total,
+                         [](Quorvel::Protocol::QVPacket& r, google::protobuf::io::CodedInputStream* stream) {
+                             return Quorvel::Protocol::getQVPacketOBjectBase(&r)->parseStatus(r, stream);
+                         });
 }

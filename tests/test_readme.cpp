@@ -400,14 +400,6 @@ std::vector<int> blocksOf(const Read& read) {
     return {-1, 0, 1, 2, 3, 7, 64};
 }
 
-// readThrough with parseFromCodedStream: its true as Ok, its false as Corrupt.
-StreamEnd readThroughHandler(QVPacket& record, const std::string& bytes, int block, bool copied, int limit) {
-    StreamOver input(bytes, block, copied);
-    if (limit >= 0) input->PushLimit(limit);
-    const bool ok = Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseFromCodedStream(record, &*input);
-    return {ok ? ParseStatus::Ok : ParseStatus::Corrupt, input->CurrentPosition(), everyByteOf(record)};
-}
-
 Outcomes byStream(const Row& row) {
     const std::string bytes = bytesOf(row);
     Outcomes outcomes;
@@ -416,10 +408,17 @@ Outcomes byStream(const Row& row) {
             if (block < 0 && copied) continue;  // the stream's own array is not copied
             Packet packet(row.type);
             QVPacket::parseFromString(hexBytes(row.read.before), *packet, false);
-            const StreamEnd end = row.read.way == Way::Handler
-                                      ? readThroughHandler(*packet, bytes, block, copied, row.read.limit)
-                                      : readThrough(*packet, bytes, block, copied, row.read.limit, row.read.recursion,
-                                                    row.read.total);
+            // parseFromCodedStream's true as Ok, its false as Corrupt.
+            const auto handlerCall = [](QVPacket& record, google::protobuf::io::CodedInputStream* stream) {
+                return Quorvel::Protocol::getQVPacketOBjectBase(&record)->parseFromCodedStream(record, stream)
+                           ? ParseStatus::Ok
+                           : ParseStatus::Corrupt;
+            };
+            const StreamEnd end =
+                row.read.way == Way::Handler
+                    ? readThroughBy(*packet, bytes, block, copied, row.read.limit, row.read.recursion, row.read.total,
+                                    handlerCall)
+                    : readThrough(*packet, bytes, block, copied, row.read.limit, row.read.recursion, row.read.total);
             Outcome out;
             out.result = row.read.way == Way::Handler ? (end.status == ParseStatus::Ok ? "true" : "false")
                                                       : nameOf(end.status);
