@@ -928,7 +928,8 @@ int runPeaks() {
     };
     std::vector<size_t> tails;
     for (size_t n = 1; n <= 64; ++n) tails.push_back(n);
-    for (size_t n = 128; n <= (size_t(1) << 15); n *= 2) tails.push_back(n);
+    for (size_t n = 64 + 97; n <= (size_t(1) << 15); n += 97) tails.push_back(n);
+    tails.push_back(size_t(1) << 15);
     uint64_t mostWhileWaiting = 0, mostPeak = 0;
     size_t firstAfter = 0;  // the fewest bytes sent that reach mostWhileWaiting
     for (size_t tail : tails)

@@ -636,6 +636,32 @@ TEST(BoundsMemory, AnAddIntoAFullListTakesABlockOfItsSize) {
             EXPECT_EQ(read.after, w.after) << what;
         }
     }
+    // Full lists of other sizes, frames of other counts, some followed by unknown fields: from the
+    // first element on, an Add grows the list by at most one element for two of the record's bytes
+    // where the end is known, and by doubling at most without a limit.
+    for (size_t n : {1, 2, 63, 64, 65, 1000})
+        for (size_t k : {1, 2, 5, 40})
+            for (const char* tail : {"", "18 00 18 00 18 00 18 00"}) {
+                QVProtoCameraIds frameIds;
+                frameIds.ids.resize(k);
+                const std::string bytes = QVPacket::serializeAsString(frameIds) + hexBytes(tail);
+                for (Way way : {Way::Array, Way::Pieces, Way::Limit, Way::TwiceTheLimit, Way::NoLimit}) {
+                    QVProtoCameraIds held;
+                    held.ids.resize(n);
+                    held.ids.shrink_to_fit();
+                    parseHolding(held, bytes, way);
+                    const std::string what = std::to_string(n) + " held, " + std::to_string(k) + " sent" +
+                                             (*tail ? " and unknown fields" : "") + ", way " +
+                                             std::to_string(static_cast<int>(way));
+                    ASSERT_EQ(held.ids.size(), n + k) << what;
+                    if (way == Way::NoLimit || way == Way::TwiceTheLimit) {
+                        EXPECT_LE(held.ids.capacity(), std::max(2 * (n + k - 1), n + bytes.size() / 2)) << what;
+                    } else {
+                        EXPECT_LE(held.ids.capacity(), n + bytes.size() / 2) << what;
+                    }
+                }
+            }
+
     // Read afresh (Replace), the structure keeps its room and takes none.
     QVProtoCameraIds held;
     held.ids.resize(1024);

@@ -621,6 +621,8 @@ TEST(CodedStream, ATotalBytesLimitReachedWritesProtobufsLineOnlyForTheProgramsOw
         {5, -1, 6, ParseStatus::Corrupt, 1},  // the total-bytes limit one byte past a cap of 4
         {5, -1, 4, ParseStatus::Ok, 0},       // a message within that cap
         {-1, 4, 6, ParseStatus::Ok, 0},       // the frame's own limit
+        {0, -1, 6, ParseStatus::Corrupt, 1},  // lowered to where the stream stands
+        {INT_MAX, -1, 6, ParseStatus::Ok, 0}, // raised as far as it goes: none
     };
     for (const auto& c : cases)
         for (int block : {1, 2, 3, 5, 6, 64}) {
@@ -637,8 +639,9 @@ TEST(CodedStream, ATotalBytesLimitReachedWritesProtobufsLineOnlyForTheProgramsOw
             EXPECT_EQ(input.ReadTag(), 0u) << what;  // the program reads on
             EXPECT_EQ(lines.size(), c.lines) << what;
             if (!lines.empty()) {
-                EXPECT_EQ(lines[0].rfind("A protocol message was rejected because it was too big (more than 5 bytes)", 0), 0u)
-                    << lines[0];
+                const std::string want = "A protocol message was rejected because it was too big (more than " +
+                                         std::to_string(c.total) + " bytes)";
+                EXPECT_EQ(lines[0].rfind(want, 0), 0u) << lines[0];
             }
             EXPECT_TRUE(ours.lines.empty()) << what << ": the library's sink took " << ours.lines.size() << " lines";
         }
