@@ -648,6 +648,84 @@ TEST(CodedStream, ATotalBytesLimitReachedWritesProtobufsLineOnlyForTheProgramsOw
     google::protobuf::SetLogHandler(before);
 }
 
+namespace {
+
+// Blocks of an array whose every Next() from offset `from` on sets the total-bytes limit of the
+// coded stream that reads it to `total`, as a stream that moves the limit as it goes may do.
+class LimitMovingStream : public ZeroCopyInputStream {
+public:
+    LimitMovingStream(const std::string& bytes, int block, int from, int total)
+        : array_(bytes.data(), static_cast<int>(bytes.size()), block), from_(from), total_(total) {}
+    bool Next(const void** data, int* size) override {
+        if (input != nullptr && array_.ByteCount() >= from_) input->SetTotalBytesLimit(total_);
+        return array_.Next(data, size);
+    }
+    void BackUp(int count) override { array_.BackUp(count); }
+    bool Skip(int count) override { return array_.Skip(count); }
+    int64_t ByteCount() const override { return array_.ByteCount(); }
+    CodedInputStream* input = nullptr;
+
+private:
+    ArrayInputStream array_;
+    int from_, total_;
+};
+
+}  // namespace
+
+// A total-bytes limit that the stream moves while a parse reads is read where the parse stands when
+// a buffer runs out: raised, the parse reads on to its own end, as stock does; lowered, it is cut
+// there and refused, where stock takes a limit between two fields for the end. No parse ends as if
+// the stream had ended. At the limit the parse asks the stream for nothing more, so a limit that
+// the stream raises only when asked there ends it, where stock asks and reads on.
+TEST(CodedStream, ATotalBytesLimitMovedWhileAParseReadsIsRead) {
+    using Quorvel::Protocol::QVProtoCameraInfo;
+    const std::string bytes = hexBytes("0A 04 08 05 10 02 12 05 68 65 6C 6C 6F 1A 04 61 64 64 72 08 01");
+    const struct {
+        int total;          // before the parse; -1: the default
+        int from, movedTo;  // the stream sets it to movedTo from offset `from` on
+        ParseStatus status;
+        int position;
+        int stockAt;  // where stock's ParseFromCodedStream accepts the message; -1: it refuses it
+    } cases[] = {
+        {6, 1, INT_MAX, ParseStatus::Ok, 21, 21},     // raised past the message
+        {6, 1, 30, ParseStatus::Ok, 21, 21},
+        {6, 6, INT_MAX, ParseStatus::Corrupt, 6, 21},  // raised only when asked at the limit
+        {6, 1, 13, ParseStatus::Corrupt, 13, 13},     // raised to a place between two fields
+        {-1, 4, 10, ParseStatus::Corrupt, 10, -1},    // lowered, inside a field
+    };
+    google::protobuf::LogSilencer quiet;
+    for (const auto& c : cases)
+        for (int limit : {-1, 21})
+            for (int block : {1, 2, 3}) {
+                const std::string what = std::to_string(c.total) + " to " + std::to_string(c.movedTo) + " from " +
+                                         std::to_string(c.from) + ", limit " + std::to_string(limit) +
+                                         ", blocks of " + std::to_string(block);
+                LimitMovingStream stream(bytes, block, c.from, c.movedTo);
+                CodedInputStream input(&stream);
+                if (c.total >= 0) input.SetTotalBytesLimit(c.total);
+                if (limit >= 0) input.PushLimit(limit);
+                stream.input = &input;
+                QVProtoCameraInfo info;
+                EXPECT_EQ(QVProtoCameraInfo::Handler::readFrom(info, &input), c.status) << what;
+                EXPECT_EQ(input.CurrentPosition(), c.position) << what;
+                if (c.status == ParseStatus::Ok) {
+                    QVProtoCameraInfo whole;
+                    ASSERT_TRUE(QVPacket::parseFromString(bytes, whole));
+                    EXPECT_EQ(everyByteOf(info), everyByteOf(whole)) << what;
+                }
+                LimitMovingStream stockStream(bytes, block, c.from, c.movedTo);
+                CodedInputStream stockInput(&stockStream);
+                if (c.total >= 0) stockInput.SetTotalBytesLimit(c.total);
+                if (limit >= 0) stockInput.PushLimit(limit);
+                stockStream.input = &stockInput;
+                QuorvelStock::Protocol::QVProtoCameraInfo stock;
+                EXPECT_EQ(stock.ParseFromCodedStream(&stockInput), c.stockAt >= 0) << what;
+                if (c.stockAt >= 0) {
+                    EXPECT_EQ(stockInput.CurrentPosition(), c.stockAt) << what;
+                }
+            }
+}
+
 // Past the stream's recursion budget a list element is kept aside, as one past 100 levels is, and
 // the parse goes on; a single record there fails the parse, so that nothing is passed over unkept.
 TEST(CodedStream, PastTheRecursionBudget) {

@@ -20,8 +20,6 @@ WireInput::WireInput(Stream& stream)
     const int limit = stream.input->BytesUntilLimit();
     length_ = limit < 0 ? kUnbounded : limit;  // without a limit, the stream's end ends the input
     recordEnd_ = static_cast<uintptr_t>(length_);
-    const int total = stream.input->BytesUntilTotalBytesLimit();
-    if (total >= 0) stream.endAt = total;
     stream.topBudget = budget_;
     const void* data = nullptr;
     int size = 0;
@@ -146,6 +144,12 @@ void WireInput::noteCorruptAt(int64_t at) const {
 
 namespace {
 
+// Whether `input` stands at its total-bytes limit.
+bool atTotalBytesLimit(const google::protobuf::io::CodedInputStream& input) {
+    const int toTotal = input.BytesUntilTotalBytesLimit();  // -1 for the default, INT_MAX
+    return toTotal < 0 ? input.CurrentPosition() == INT_MAX : toTotal == 0;
+}
+
 // The room for `needed` bytes of a value of `length` bytes that has room for `room` (see gatherInto).
 size_t gatherRoom(size_t room, size_t needed, size_t length) {
     size_t next = room < kGatherReserve ? kGatherReserve : 2 * room;
@@ -187,24 +191,23 @@ bool WireInput::nextBuffer() {
         stream_->at += stream_->size;
         stream_->size = 0;
     }
+    // The total-bytes limit is read where the stream stands, since the stream's own reads may move
+    // it. At that limit the stream has no more to hand out, and asking for more there makes protobuf
+    // log that a message was too big: on some buffers, not on others. Not asking keeps the parse
+    // silent whatever the buffers.
+    google::protobuf::io::CodedInputStream* input = stream_->input;
     const void* data = nullptr;
     int size = 0;
-    // At its total-bytes limit the stream has no more to hand out, and asking for more there makes
-    // protobuf log that a message was too big: on some buffers, not on others. Not asking keeps the
-    // parse silent whatever the buffers.
-    if (stream_->at >= stream_->endAt || !stream_->input->GetDirectBufferPointer(&data, &size) || size <= 0) {
-        // Cut by its total-bytes limit rather than ended by its own limit or its bytes.
-        google::protobuf::io::CodedInputStream* input = stream_->input;
-        const int toTotal = input->BytesUntilTotalBytesLimit();  // -1 for the default, INT_MAX
-        const bool atTotal = toTotal < 0 ? input->CurrentPosition() == INT_MAX : toTotal == 0;
-        stream_->overTotal = atTotal && input->BytesUntilLimit() != 0;
-        stream_->endAt = stream_->at;
-        length_ = stream_->at;
-        return false;
+    if (!stream_->ended && !atTotalBytesLimit(*input) && input->GetDirectBufferPointer(&data, &size) && size > 0) {
+        stream_->buffer = static_cast<const uint8_t*>(data);
+        stream_->size = size;
+        return true;
     }
-    stream_->buffer = static_cast<const uint8_t*>(data);
-    stream_->size = size;
-    return true;
+    // Cut by its total-bytes limit rather than ended by its own limit or its bytes.
+    stream_->overTotal = atTotalBytesLimit(*input) && input->BytesUntilLimit() != 0;
+    stream_->ended = true;
+    length_ = stream_->at;
+    return false;
 }
 
 bool WireInput::passTo(int64_t to) {

@@ -75,14 +75,14 @@ public:
               int budget = kDefaultBudget);
     // What a parse through a coded stream keeps of it: its current buffer holds the bytes from `at`
     // on, which it has not given up yet; the input's length is where its limit ends them until its
-    // bytes end (`endAt`).
+    // bytes end (`ended`).
     struct Stream {
         explicit Stream(google::protobuf::io::CodedInputStream* stream) : input(stream) {}
         google::protobuf::io::CodedInputStream* input;
         const uint8_t* buffer = nullptr;
         int64_t size = 0;
         int64_t at = 0;
-        int64_t endAt = INT64_MAX;  // where it hands out no more: its total-bytes limit, or its end once met
+        bool ended = false;         // it hands out no more: its limit, its end or its total-bytes limit met
         bool cut = false;           // the stream's end cuts the current record: its next read fails
         bool overTotal = false;     // its bytes ended at its total-bytes limit, before the input's end
         int topBudget = 0;          // the budget while the structure read first is the current record
