@@ -662,6 +662,35 @@ TEST(BoundsMemory, AnAddIntoAFullListTakesABlockOfItsSize) {
                 }
             }
 
+    // The list of kept fields grows by the same rule: an Add of one more into 1,024 of them, full.
+    const std::string unknown = hexBytes("F8 07 00");  // field 127, which the record does not know
+    std::string many;
+    for (int i = 0; i < 1024; ++i) many += unknown;
+    const struct {
+        Way way;
+        size_t room;
+        size_t peak, after;  // the README's figures, where it gives them
+    } keptWays[] = {{Way::Array, 1025, 57400, 48},
+                    {Way::Pieces, 1025, 0, 0},
+                    {Way::Limit, 1025, 0, 0},
+                    {Way::TwiceTheLimit, 1026, 0, 0},
+                    {Way::NoLimit, 2048, 0, 0}};
+    for (const auto& w : keptWays) {
+        const std::string what = "kept fields, way " + std::to_string(static_cast<int>(w.way));
+        QVProtoCameraIds kept;
+        ASSERT_TRUE(QVPacket::parseFromString(many, kept, false));
+        ASSERT_EQ(kept.unknownFields.capacity(), 1024u);
+        const Held read = parseHolding(kept, unknown, w.way);
+        ASSERT_EQ(kept.unknownFields.size(), 1025u) << what;
+        EXPECT_EQ(kept.unknownFields.capacity(), w.room) << what;
+        EXPECT_LE(read.after, (w.room - 1024) * sizeof(UnknownField) + 64) << what;
+        if (kGlibcSizes && w.peak > 0) {
+            EXPECT_EQ(read.peak, w.peak) << what;
+            EXPECT_EQ(read.after, w.after) << what;
+        }
+        EXPECT_EQ(QVPacket::serializeAsString(kept), many + unknown) << what;
+    }
+
     // Read afresh (Replace), the structure keeps its room and takes none.
     QVProtoCameraIds held;
     held.ids.resize(1024);

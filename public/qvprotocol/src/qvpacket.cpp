@@ -431,8 +431,9 @@ Run lengthDelimitedRun(const uint8_t* p, const WireInput& in, uint32_t n, size_t
 namespace {
 
 // The kept field that a value goes to, of the kind and number given and its other values empty: the
-// next one the record holds in a fresh read, else a new one.
-UnknownField& keep(QVPacket& record, size_t& kept, int32_t kind, uint32_t number) {
+// next one the record holds in a fresh read, else a new one, for which a full list grows as lists
+// do (growList), `left` bytes of the record following the value.
+UnknownField& keep(QVPacket& record, size_t& kept, int32_t kind, uint32_t number, int64_t left) {
     std::vector<UnknownField>& list = record.unknownFields;
     UnknownField* f;
     if (kept < list.size()) {
@@ -441,6 +442,7 @@ UnknownField& keep(QVPacket& record, size_t& kept, int32_t kind, uint32_t number
         f->bytesValue.clear();
         f->fixed32Value = 0;
     } else {
+        if (list.size() == list.capacity()) growList(list, Run(), left);
         list.emplace_back();
         if (kept != kAdding) ++kept;
         f = &list.back();
@@ -458,7 +460,7 @@ QVPROTOCOL_NOINLINE KeptEnd keepLengthDelimited(QVPacket& record, size_t kept, u
     int length;
     p = readLength(p, in, length);
     if (p == nullptr) return {nullptr, kept};
-    p = readStringBytes(p, in, length, keep(record, kept, 2, number).bytesValue);
+    p = readStringBytes(p, in, length, keep(record, kept, 2, number, in.bytesLeft(p) - length).bytesValue);
     if (QVPROTOCOL_LIKELY(p != nullptr)) return {p, kept};
     if (kept != kAdding) return {nullptr, kept - 1};
     record.unknownFields.pop_back();
@@ -514,7 +516,7 @@ const uint8_t* skipGroup(const uint8_t* p, WireInput& in, uint32_t number) {
 }  // namespace
 
 size_t keepFailedElement(QVPacket& owner, size_t kept, uint32_t n, const uint8_t* p, int length, WireInput& in) {
-    UnknownField& f = keep(owner, kept, 2, n);
+    UnknownField& f = keep(owner, kept, 2, n, in.bytesLeft(p));
     f.bytesValue.resize(static_cast<size_t>(length));
     if (length > 0) in.copyBefore(p, length, &f.bytesValue[0]);
     return kept;
@@ -527,14 +529,14 @@ KeptEnd keepUnknownField(QVPacket& record, size_t kept, uint32_t tag, const uint
             uint64_t v;
             p = readVarint(p, in, v);
             if (p == nullptr) return {nullptr, kept};
-            keep(record, kept, 1, number).varintValue = v;
+            keep(record, kept, 1, number, in.bytesLeft(p)).varintValue = v;
             return {p, kept};
         }
         case 2:
             return keepLengthDelimited(record, kept, number, p, in);
         case 5: {
             if (!in.fits(p + 4)) return {in.corrupt(p + 4), kept};
-            memcpy(&keep(record, kept, 5, number).fixed32Value, p, 4);  // the four bytes, bit for bit
+            memcpy(&keep(record, kept, 5, number, in.bytesLeft(p + 4)).fixed32Value, p, 4);  // the four bytes, bit for bit
             return {p + 4, kept};
         }
         case 1:

@@ -637,15 +637,20 @@ struct Run {
 // element counted stay within kRunExpansion times their bytes on the wire.
 Run lengthDelimitedRun(const uint8_t* p, const WireInput& in, uint32_t n, size_t limit, size_t elementSize);
 
-// Makes room in a full list for the element just read (`p` is after it) and the `after` elements
-// counted after it: at least as many as the list holds, never more than the rest of the enclosing
-// record can hold beyond them at two bytes an element.
+// Makes room in a full list for the element just read, which `left` bytes of the enclosing record
+// follow, and the `after` elements counted among them: at least as many as the list holds, never
+// more than the rest of the record can hold beyond them at two bytes an element.
 template <class T>
-inline void growList(std::vector<T>& list, Run after, const uint8_t* p, const WireInput& in) {
+inline void growList(std::vector<T>& list, Run after, int64_t left) {
     const size_t run = 1 + after.count;
     const size_t room = run > list.size() ? run : list.size();
-    const size_t fit = run + (static_cast<size_t>(in.bytesLeft(p)) - after.bytes) / 2;
+    const size_t fit = run + (static_cast<size_t>(left) - after.bytes) / 2;
     list.reserve(list.size() + (room < fit ? room : fit));
+}
+// The same for an element that ends at `p`.
+template <class T>
+inline void growList(std::vector<T>& list, Run after, const uint8_t* p, const WireInput& in) {
+    growList(list, after, in.bytesLeft(p));
 }
 
 // The most records of a run a full list grows by: as many as it holds, or kRunRoom bytes of them.
