@@ -813,7 +813,8 @@ TEST_F(EventTexts, CopiesOwnTheirStateAndFormatters) {
         EXPECT_EQ(e->getSource(), "Cam(10.0.0.5)");
         EXPECT_EQ(e->getEventTypeString(), "<Motion Detection>[<Start>]");
     }
-    assigned = assigned;
+    const QVEvent& itself = assigned;
+    assigned = itself;  // assigned to itself, it keeps its state
     EXPECT_EQ(assigned.getSource(), "Cam(10.0.0.5)");
     // The copy's detail is its own record.
     QVEvent again(copy);

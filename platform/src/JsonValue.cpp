@@ -963,7 +963,7 @@ struct TreeBuilder : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder
 // but a failed allocation throws, as the tree's do, and fails the parse: rapidjson itself would go on
 // through a null stack.
 struct ReaderAllocator {
-    static const bool kNeedFree = true;
+    [[maybe_unused]] static const bool kNeedFree = true;  // rapidjson's allocators declare it; the reader does not read it
     void* Malloc(size_t size) { return size != 0 ? checked(std::malloc(size)) : nullptr; }
     void* Realloc(void* p, size_t, size_t size) {
         if (size == 0) {
