@@ -4,6 +4,8 @@
 #   install-deps.sh          the library, its tests and the example (the quick start)
 #   install-deps.sh --bench  also the benchmark (Google Benchmark)
 #   install-deps.sh --fuzz   also the fuzzers and the sanitizer tree (clang)
+#   install-deps.sh --peers  also the peers that tests/peers/run.sh checks (Python's protobuf; node
+#                            and npm for protobufjs, where missing)
 #   install-deps.sh --all    everything (CI)
 set -euo pipefail
 packages=(
@@ -15,12 +17,16 @@ packages=(
 )
 bench=(libbenchmark-dev valgrind)  # valgrind: instruction counts (bench/instructions.sh)
 fuzz=(clang libclang-rt-14-dev)
+peers=(python3-protobuf)
+command -v node >/dev/null || peers+=(nodejs)
+command -v npm >/dev/null || peers+=(npm)
 for option in "$@"; do
   case "$option" in
     --bench) packages+=("${bench[@]}") ;;
     --fuzz) packages+=("${fuzz[@]}") ;;
-    --all) packages+=("${bench[@]}" "${fuzz[@]}") ;;
-    *) echo "usage: $0 [--bench] [--fuzz] [--all]" >&2; exit 2 ;;
+    --peers) packages+=("${peers[@]}") ;;
+    --all) packages+=("${bench[@]}" "${fuzz[@]}" "${peers[@]}") ;;
+    *) echo "usage: $0 [--bench] [--fuzz] [--peers] [--all]" >&2; exit 2 ;;
   esac
 done
 missing=()

@@ -1,15 +1,16 @@
 // Runs the rows of cases.json on protobufjs: Type.decode of the schema files loaded with keepCase.
 //
-//   node tests/peers/check_protobufjs.js DIR...    (or PROTOBUFJS_DIRS=DIR:DIR)
+//   node tests/peers/check_protobufjs.js [--required] DIR...    (or PROTOBUFJS_DIRS=DIR:DIR)
 //
-// Each DIR holds an npm install of one version, outside the repository:
-//   mkdir -p /work/peers-node/7 && cd /work/peers-node/7 && npm install protobufjs@7.6.6
-//   mkdir -p /work/peers-node/8 && cd /work/peers-node/8 && npm install protobufjs@8.8.1
+// Each DIR holds an npm install of one version (.ci/run puts both in build/peers/):
+//   npm install --prefix DIR --no-save protobufjs@7.6.6    (and protobufjs@8.8.1 in another DIR)
 // A version is named "protobufjs-V" in the rows; "protobufjs-V reader.discardUnknown=false" runs
 // it with that set on the reader, "protobufjs-V Reader.discardUnknown=false" with that set on the
 // class before the reader is made.
 //
-// Exits 0 when every row holds, 1 when one does not, 77 when no DIR holds protobufjs.
+// Exits 0 when every row holds, 1 when one does not, 77 when no DIR holds protobufjs; with
+// --required, a DIR without protobufjs of a version the rows are for, or a version the rows are for
+// that no DIR holds, fails as a row would.
 "use strict";
 
 const fs = require("fs");
@@ -19,6 +20,9 @@ const protoDir = path.join(__dirname, "..", "..", "public", "qvprotocol", "proto
 const table = JSON.parse(fs.readFileSync(path.join(__dirname, "cases.json"), "utf8"));
 const cases = table.cases;
 const SKIP = 77;
+const args = process.argv.slice(2);
+const required = args[0] === "--required";
+const skipped = required ? "missing (required)" : "skipped";
 
 // A row's input: spaced hex ("1B*3" repeats a byte), or a chain of nested records.
 function toBytes(input) {
@@ -99,6 +103,12 @@ function canon(v) {
     return JSON.stringify(v);
 }
 
+// Expected bytes are written as a row's input is; anything else is compared as it stands.
+function sameBytes(expected, actual) {
+    return /^[0-9A-Fa-f]{2}(\*\d+)?( [0-9A-Fa-f]{2}(\*\d+)?)*$/.test(expected)
+        ? hexOf(toBytes(expected)) === actual : expected === actual;
+}
+
 function holds(expected, actual) {
     if (expected === "refused" || "refused" in expected) {
         if (!("refused" in actual))
@@ -106,11 +116,12 @@ function holds(expected, actual) {
         if (expected === "refused")
             return true;
         return actual.refused.includes(expected.refused)
-            && (!("partial" in expected) || expected.partial === actual.partial);
+            && (!("partial" in expected) || sameBytes(expected.partial, actual.partial));
     }
     if ("refused" in actual)
         return false;
-    return ["fields", "out"].every(k => !(k in expected) || canon(expected[k]) === canon(actual[k]));
+    return (!("fields" in expected) || canon(expected.fields) === canon(actual.fields))
+        && (!("out" in expected) || sameBytes(expected.out, actual.out));
 }
 
 // The implementations a row's key names for this version: "protobufjs" names every version
@@ -124,19 +135,20 @@ function named(key, version) {
     });
 }
 
-function check(dir) {
+function check(dir, checked) {
     const packageDir = fs.existsSync(path.join(dir, "node_modules", "protobufjs"))
         ? path.join(dir, "node_modules", "protobufjs") : dir;
     if (!fs.existsSync(path.join(packageDir, "package.json"))) {
-        console.log(`protobufjs: skipped, not installed in ${dir}`);
+        console.log(`protobufjs: ${skipped}, not installed in ${dir}`);
         return SKIP;
     }
     const protobuf = require(packageDir);
     const version = require(path.join(packageDir, "package.json")).version;
     if (!table.versions.protobufjs.includes(version)) {
-        console.log(`protobufjs-${version}: skipped, the rows are for ${table.versions.protobufjs.join(" and ")}`);
+        console.log(`protobufjs-${version}: ${skipped}, the rows are for ${table.versions.protobufjs.join(" and ")}`);
         return SKIP;
     }
+    checked.add(version);
     const root = new protobuf.Root();
     const files = fs.readdirSync(protoDir).filter(f => f.endsWith(".proto")).sort();
     root.loadSync(files.map(f => path.join(protoDir, f)), { keepCase: true });
@@ -163,11 +175,17 @@ function check(dir) {
     return failed ? 1 : 0;
 }
 
-const dirs = process.argv.length > 2 ? process.argv.slice(2)
-    : (process.env.PROTOBUFJS_DIRS || "").split(":").filter(Boolean);
+const given = required ? args.slice(1) : args;
+const dirs = given.length ? given : (process.env.PROTOBUFJS_DIRS || "").split(":").filter(Boolean);
+const missing = required ? 1 : SKIP;
 if (!dirs.length) {
-    console.log("protobufjs: skipped, no folder given (PROTOBUFJS_DIRS or arguments)");
-    process.exit(SKIP);
+    console.log(`protobufjs: ${skipped}, no folder given (PROTOBUFJS_DIRS or arguments)`);
+    process.exit(missing);
 }
-const codes = dirs.map(check);
+const checked = new Set();
+const codes = dirs.map(dir => check(dir, checked)).map(c => c === SKIP ? missing : c);
+for (const version of table.versions.protobufjs.filter(v => required && !checked.has(v))) {
+    console.log(`protobufjs-${version}: ${skipped}, no folder given holds it`);
+    codes.push(missing);
+}
 process.exit(codes.some(c => c !== 0 && c !== SKIP) ? 1 : codes.includes(0) ? 0 : SKIP);

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the rows of cases.json on Python's protobuf, in both its forms.
 
-    /usr/bin/python3 tests/peers/check_python.py
+    /usr/bin/python3 tests/peers/check_python.py [--required]
 
 The peer is Debian 12's python3-protobuf 3.21.12 (module version 4.21.12):
 `apt-get install python3-protobuf protobuf-compiler`. Use Debian's python3, whose path holds
@@ -10,7 +10,8 @@ protoc) into a temporary folder. Each form runs in a process of its own: "python
 PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION=python, "python-cpp" with the variable unset (Debian's
 default form is the one on the C++ library).
 
-Exits 0 when every row holds, 1 when one does not, 77 when the peer is not installed.
+Exits 0 when every row holds, 1 when one does not, 77 when the peer is not installed; with
+--required, a form that is missing fails as a row would.
 """
 
 import glob
@@ -90,10 +91,26 @@ def run(message_class, data):
         except Exception as e:  # DecodeError, or whatever else the peer raises
             return {"refused": str(e) if e.__class__.__name__ == "DecodeError" else repr(e)}
     result = {"fields": fields_of(msg), "out": hex_of(msg.SerializePartialToString()),
-              "initialized": msg.IsInitialized(), "read": read}
+              "serialize": serialize(msg), "initialized": msg.IsInitialized(), "read": read}
     if caught:
         result["warning"] = "; ".join(str(w.message) for w in caught)
     return result
+
+
+def serialize(msg):
+    """What SerializeToString writes, or "EncodeError" when it raises that."""
+    try:
+        return hex_of(msg.SerializeToString())
+    except Exception as e:
+        return "EncodeError" if e.__class__.__name__ == "EncodeError" else repr(e)
+
+
+def same_bytes(expected, actual):
+    """Expected bytes are written as a row's input is; anything else is compared as it stands."""
+    try:
+        return hex_of(to_bytes(expected)) == actual
+    except ValueError:
+        return expected == actual
 
 
 def holds(expected, actual):
@@ -107,15 +124,17 @@ def holds(expected, actual):
         return False
     if expected.get("warning") != actual.get("warning"):
         return False
-    return all(expected[k] == actual[k] for k in ("fields", "out", "read") if k in expected)
+    if not all(same_bytes(expected[k], actual[k]) for k in ("out", "serialize") if k in expected):
+        return False
+    return all(expected[k] == actual[k] for k in ("fields", "read") if k in expected)
 
 
-def run_form(impl, gen_dir):
+def run_form(impl, gen_dir, skipped):
     sys.path.insert(0, gen_dir)
     from google.protobuf.internal import api_implementation
     from google.protobuf import symbol_database
     if api_implementation.Type() != FORMS[impl]:
-        print("%s: skipped, this protobuf's form here is %s" % (impl, api_implementation.Type()))
+        print("%s: %s, this protobuf's form here is %s" % (impl, skipped, api_implementation.Type()))
         return SKIP
     for path in sorted(glob.glob(os.path.join(gen_dir, "*_pb2.py"))):
         importlib.import_module(os.path.basename(path)[:-3])
@@ -147,22 +166,26 @@ def load():
 
 
 def main():
-    if len(sys.argv) == 4 and sys.argv[1] == "--form":
-        return run_form(sys.argv[2], sys.argv[3])
+    required = sys.argv[-1] == "--required"
+    skipped = "missing (required)" if required else "skipped"
+    if sys.argv[1:2] == ["--form"]:
+        return run_form(sys.argv[2], sys.argv[3], skipped)
+    missing = 1 if required else SKIP
     try:
         import google.protobuf
     except ImportError:
-        print("python-pure, python-cpp: skipped, protobuf not installed (apt-get install python3-protobuf)")
-        return SKIP
+        print("python-pure, python-cpp: %s, protobuf not installed (apt-get install python3-protobuf)"
+              % skipped)
+        return missing
     version = load()["versions"]["python"]
     if google.protobuf.__version__ != version:
-        print("python-pure, python-cpp: skipped, protobuf here is %s, the rows are for %s"
-              % (google.protobuf.__version__, version))
-        return SKIP
+        print("python-pure, python-cpp: %s, protobuf here is %s, the rows are for %s"
+              % (skipped, google.protobuf.__version__, version))
+        return missing
     protoc = shutil.which(os.environ.get("PROTOC", "protoc"))
     if protoc is None:
-        print("python-pure, python-cpp: skipped, no protoc (apt-get install protobuf-compiler)")
-        return SKIP
+        print("python-pure, python-cpp: %s, no protoc (apt-get install protobuf-compiler)" % skipped)
+        return missing
 
     with tempfile.TemporaryDirectory() as gen_dir:
         protos = sorted(glob.glob(os.path.join(PROTO_DIR, "*.proto")))
@@ -174,8 +197,9 @@ def main():
             if form == "python":
                 env["PROTOCOL_BUFFERS_PYTHON_IMPLEMENTATION"] = form
             sys.stdout.flush()
-            codes.append(subprocess.run([sys.executable, __file__, "--form", impl, gen_dir],
-                                        env=env).returncode)
+            code = subprocess.run([sys.executable, __file__, "--form", impl, gen_dir] + sys.argv[1:],
+                                  env=env).returncode
+            codes.append(missing if code == SKIP else code)
     if any(code not in (0, SKIP) for code in codes):
         return 1
     return 0 if 0 in codes else SKIP
