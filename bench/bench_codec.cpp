@@ -28,6 +28,8 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -64,9 +66,14 @@ inline void countAllocation() {
 // Heap held now (usable sizes of the live blocks) and the most held since the last reset.
 uint64_t heldBytes = 0;
 uint64_t peakBytes = 0;
+// Blocks of 128 KiB or more that glibc took from its heap rather than mapped: a mapped block's
+// usable size is a whole number of pages less its 16-byte header, a block of the heap's is not.
+uint64_t unmappedLarge = 0;
 inline void* held(void* p) {
     if (p != nullptr) {
-        heldBytes += malloc_usable_size(p);
+        const size_t usable = malloc_usable_size(p);
+        if (usable >= (128 << 10) && (usable + 16) % 4096 != 0) ++unmappedLarge;
+        heldBytes += usable;
         if (heldBytes > peakBytes) peakBytes = heldBytes;
     }
     return p;
@@ -809,6 +816,24 @@ int runCalls(int calls, const std::string& filter) {
     return 0;
 }
 
+// Runs `body` in a child forked from here and gives its result, a plain value, back through a pipe.
+template <class Result, class Body>
+bool inChild(Result& result, Body body) {
+    int channel[2];
+    if (pipe(channel) != 0) return false;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        const Result r = body();
+        _exit(write(channel[1], &r, sizeof r) == static_cast<ssize_t>(sizeof r) ? 0 : 1);
+    }
+    close(channel[1]);
+    const bool got = child > 0 && read(channel[0], &result, sizeof result) == static_cast<ssize_t>(sizeof result);
+    close(channel[0]);
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && got && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // --peaks: nothing is timed. For the worst cases of memory per input byte, 1,024-byte records sent
 // empty, the most heap one parse holds at once beyond what was held before, against the size of
 // its input, on every way in: an array, a buffer array in pieces of one byte, and a coded stream
@@ -817,12 +842,19 @@ int runCalls(int calls, const std::string& filter) {
 // from JSON. Each is measured at every element count up to 4,096, at every 4,099th count above it
 // up to 2^17, and around every power of two up to 2^17, where a full list of 2^k records grows by
 // one for the last element. Prints the largest ratio of each shape and the count that gives it.
-// Every count is measured in the heap's worst state, in which glibc maps every block of its initial
-// mmap threshold (128 KiB) or more and rounds it up to whole pages: the threshold is held there
-// (glibc raises it as mapped blocks are freed), and the top of the heap is trimmed after every
-// free, so that no large block comes from room left there. Last, the most that a coded stream's
-// parse holds while its stream waits for bytes that do not come, after up to 32 KiB: the room of
-// a value gathered across buffers and of the list element around it.
+// Every count is measured in a child forked from the same heap, in its worst state: glibc maps
+// each block of its initial mmap threshold (128 KiB) or more and rounds it up to whole pages, more
+// than the heap's room would give it. The threshold is held there (glibc raises it as mapped blocks
+// are freed); the top of the heap is given back before the first count and trimmed after every
+// free of 64 KiB or more, so that no large block comes from room left there (the top's default pad
+// of 128 KiB leaves room for one); and no count runs in a heap that earlier counts left room in,
+// between blocks they still hold. The run stops if a block of 128 KiB or more came from the heap
+// all the same. Set in the environment from the start instead (MALLOC_MMAP_THRESHOLD_=131072, with
+// or without MALLOC_TRIM_THRESHOLD_=0, MALLOC_TOP_PAD_ from 0 to 1 MiB), or left at glibc's
+// defaults, the thresholds give no shape more.
+// Last, the most that a coded stream's parse holds while its stream waits for bytes that do not
+// come, after up to 32 KiB: the room of a value gathered across buffers and of the list element
+// around it.
 int runPeaks() {
     mallopt(M_MMAP_THRESHOLD, 128 << 10);
     mallopt(M_TOP_PAD, 0);
@@ -890,17 +922,32 @@ int runPeaks() {
         const size_t p = size_t(1) << k;
         for (size_t n : {p - 1, p, p + 1, p + 2, p + p / 2, p + p / 2 + 1}) counts.push_back(n);
     }
+    struct Measured {
+        double ratio;
+        uint64_t unmapped;
+        bool ok;
+    };
     std::printf("%-28s %12s %10s %14s\n", "shape", "worst ratio", "at count", "ratio at 2^17");
+    std::fflush(stdout);
+    malloc_trim(0);
     for (const Shape& shape : shapes) {
         double worst = 0, last = 0;
         size_t at = 0;
         for (size_t n : counts) {
-            const std::string input = shape.input(n);
-            bool ok = false;
-            const double ratio = peakKilobytes([&] { ok = shape.parse(input); }) * 1e3 / input.size();
-            if (!ok) return std::printf("%s: the parse of %zu elements failed\n", shape.name, n), 1;
-            if (ratio > worst) worst = ratio, at = n;
-            if (n == (size_t(1) << 17)) last = ratio;
+            Measured m{};
+            const bool done = inChild(m, [&] {
+                const std::string input = shape.input(n);
+                Measured r{};
+                unmappedLarge = 0;
+                r.ratio = peakKilobytes([&] { r.ok = shape.parse(input); }) * 1e3 / input.size();
+                r.unmapped = unmappedLarge;
+                return r;
+            });
+            if (!done || !m.ok) return std::printf("%s: the parse of %zu elements failed\n", shape.name, n), 1;
+            if (m.unmapped != 0)
+                return std::printf("%s: a block of 128 KiB or more came from the heap at %zu elements\n", shape.name, n), 1;
+            if (m.ratio > worst) worst = m.ratio, at = n;
+            if (n == (size_t(1) << 17)) last = m.ratio;
         }
         std::printf("%-28s %12.1f %10zu %14.1f\n", shape.name, worst, at, last);
     }
