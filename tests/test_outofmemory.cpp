@@ -318,6 +318,17 @@ std::vector<FaultCase> entryPoints() {
              const bool ok = w([&] { return QVPacket::parseFromBytesArray(array, 0, mailWire().size(), m); });
              return describe(ok, m);
          }},
+        {"parseFromString, an Add into a full list of kept fields", "false",
+         [](Window& w) {
+             std::string held;
+             for (int i = 0; i < 8; ++i) held += hexBytes("F8 07 01");
+             QVProtoEmailSendRequest m;
+             QVPacket::parseFromString(held, m);
+             m.unknownFields.shrink_to_fit();  // the Add's field grows it by one
+             const std::string added = hexBytes("F8 07 2A");
+             const bool ok = w([&] { return QVPacket::parseFromString(added, m, true, ParseMode::Add); });
+             return describe(ok, m);
+         }},
         fromJsonCase("parseFromJson", mail()),
         replaceCase("parseFromString by Replace",
                     [](QVProtoEmailSendRequest& m, ParseMode mode) {

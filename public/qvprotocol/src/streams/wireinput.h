@@ -400,15 +400,17 @@ bool WireInput::gather(int64_t at, int64_t length, Take take) {
         at += n;
         length -= n;
     }
-    while (length > 0) {
-        if (!passTo(at)) return false;
+    if (length == 0) return true;
+    if (!passTo(at)) return false;
+    for (;;) {  // from the buffer that holds `at`, then buffer after buffer, each taken whole
         const int64_t inBuffer = stream_->at + stream_->size - at;
         const int64_t n = inBuffer < length ? inBuffer : length;
         take(stream_->buffer + (at - stream_->at), n);
         at += n;
         length -= n;
+        if (length == 0) return true;
+        if (!nextBuffer()) return false;
     }
-    return true;
 }
 
 template <class Take>
