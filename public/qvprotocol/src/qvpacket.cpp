@@ -430,18 +430,12 @@ Run lengthDelimitedRun(const uint8_t* p, const WireInput& in, uint32_t n, size_t
 
 namespace {
 
-// Before a field is added to a full list of kept fields that holds some, the growth of growList
-// without a run: the list doubles as emplace_back grows it, unless the rest of the record, `left`
-// bytes, can hold fewer at two bytes each; then it grows by those alone. Kept apart from the hot
-// path of keep().
-QVPROTOCOL_COLD void holdGrowth(std::vector<UnknownField>& list, int64_t left) {
-    const size_t fit = 1 + static_cast<size_t>(left) / 2;
-    if (fit < list.size()) list.reserve(list.size() + fit);
-}
+// A full list of kept fields grows as lists do; a call apart from the hot path of keep().
+QVPROTOCOL_COLD void growKept(std::vector<UnknownField>& list, int64_t left) { growList(list, Run(), left); }
 
 // The kept field that a value goes to, of the kind and number given and its other values empty: the
 // next one the record holds in a fresh read, else a new one, for which a full list grows as lists
-// do (holdGrowth), `left` bytes of the record following the value.
+// do (growList), `left` bytes of the record following the value.
 QVPROTOCOL_ALWAYS_INLINE UnknownField& keep(QVPacket& record, size_t& kept, int32_t kind, uint32_t number, int64_t left) {
     std::vector<UnknownField>& list = record.unknownFields;
     UnknownField* f;
@@ -451,7 +445,7 @@ QVPROTOCOL_ALWAYS_INLINE UnknownField& keep(QVPacket& record, size_t& kept, int3
         f->bytesValue.clear();
         f->fixed32Value = 0;
     } else {
-        if (list.size() == list.capacity() && !list.empty()) holdGrowth(list, left);
+        if (list.size() == list.capacity() && !list.empty()) growKept(list, left);  // an empty one takes one
         list.emplace_back();
         if (kept != kAdding) ++kept;
         f = &list.back();
